@@ -1,0 +1,60 @@
+# Helpers every game's CMakeLists uses: the game's own folder in the build tree, data generators
+# that run at build time, and replay tests.
+
+# Each game is built into games/<game>/ with every data file it reads, so that the folder can be
+# copied anywhere and the game started from it.
+function(game_dir game out_var)
+  set(${out_var} ${CMAKE_BINARY_DIR}/games/${game} PARENT_SCOPE)
+endfunction()
+
+# Puts an executable into its game's folder.
+function(game_executable game target)
+  game_dir(${game} dir)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir}
+                                             LIBRARY_OUTPUT_DIRECTORY ${dir})
+endfunction()
+
+# game_generate(<name> GAME <game> TOOL <generator target> [ARGS ...] [DEPENDS files...])
+# Runs the generator at build time as `<tool> <game folder> ARGS...` whenever the generator or
+# one of DEPENDS changes; the generator writes its files under the game folder it is given.
+# Adds the target <name>, built by default.
+function(game_generate name)
+  cmake_parse_arguments(G "" "GAME;TOOL" "ARGS;DEPENDS" ${ARGN})
+  game_dir(${G_GAME} dir)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND $<TARGET_FILE:${G_TOOL}> ${dir} ${G_ARGS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${G_TOOL} ${G_DEPENDS}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    COMMENT "Making ${G_GAME} data: ${name}"
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${stamp})
+endfunction()
+
+# add_replay_test(<name> GAME <game> TARGET <game executable target> SCRIPT <file>
+#                 CHECKS <gtest target> [FILTER <gtest filter>] [ENV VAR=value ...])
+# Runs the real program under the replay harness (needs DISPLAY: scripts/test starts Xvfb), then
+# the gtest cases matching FILTER read what it wrote from REPLAY_CHECK_DIR.
+function(add_replay_test name)
+  cmake_parse_arguments(R "" "GAME;TARGET;SCRIPT;CHECKS;FILTER" "ENV" ${ARGN})
+  game_dir(${R_GAME} dir)
+  set(out ${CMAKE_BINARY_DIR}/replay-out/${R_GAME}/${name})
+  if(NOT R_FILTER)
+    set(R_FILTER "*")
+  endif()
+  add_test(NAME ${R_GAME}.replay.${name}.run
+           COMMAND ${CMAKE_SOURCE_DIR}/replay/run-replay $<TARGET_FILE:${R_TARGET}> ${R_SCRIPT} ${out})
+  set_tests_properties(${R_GAME}.replay.${name}.run PROPERTIES
+                       FIXTURES_SETUP replay_${R_GAME}_${name}
+                       ENVIRONMENT "${R_ENV}"
+                       TIMEOUT 120
+                       RESOURCE_LOCK display)
+  add_test(NAME ${R_GAME}.replay.${name}.check
+           COMMAND $<TARGET_FILE:${R_CHECKS}> --gtest_filter=${R_FILTER})
+  set_tests_properties(${R_GAME}.replay.${name}.check PROPERTIES
+                       FIXTURES_REQUIRED replay_${R_GAME}_${name}
+                       ENVIRONMENT "REPLAY_CHECK_DIR=${out}")
+endfunction()

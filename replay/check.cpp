@@ -1,0 +1,92 @@
+#include "check.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace replay::check {
+
+std::string OutDir() {
+  const char* d = std::getenv("REPLAY_CHECK_DIR");
+  if (!d || !*d) throw std::runtime_error("REPLAY_CHECK_DIR is not set");
+  return d;
+}
+
+Image LoadPng(const std::string& path) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str()))
+    throw std::runtime_error(path + ": " + img.message);
+  img.format = PNG_FORMAT_RGBA;
+  Image out;
+  out.width = static_cast<int>(img.width);
+  out.height = static_cast<int>(img.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr)) {
+    std::string message = img.message;
+    png_image_free(&img);
+    throw std::runtime_error(path + ": " + message);
+  }
+  return out;
+}
+
+Image LoadCapture(const std::string& name) { return LoadPng(OutDir() + "/" + name + ".png"); }
+
+Rgba PixelAt(const Image& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+    throw std::out_of_range("pixel outside the image");
+  const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+Rgba MeanColour(const Image& image, int x, int y, int w, int h) {
+  uint64_t sum[4] = {0, 0, 0, 0};
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      Rgba p = PixelAt(image, i, j);
+      sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, sum[3] += p.a;
+    }
+  const uint64_t n = static_cast<uint64_t>(w) * h;
+  if (n == 0) return {};
+  return {static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
+          static_cast<uint8_t>(sum[2] / n), static_cast<uint8_t>(sum[3] / n)};
+}
+
+double DifferentShare(const Image& a, const Image& b, int tolerance) {
+  if (a.width != b.width || a.height != b.height) return 1.0;
+  size_t differing = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    for (int c = 0; c < 4; ++c)
+      if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > tolerance) {
+        ++differing;
+        break;
+      }
+  return a.rgba.empty() ? 0.0 : static_cast<double>(differing) / (a.rgba.size() / 4);
+}
+
+std::map<std::string, std::string> LoadState(const std::string& name) {
+  const std::string path = OutDir() + "/" + name + ".txt";
+  std::ifstream f(path);
+  if (!f) throw std::runtime_error(path + ": no state dump");
+  std::map<std::string, std::string> state;
+  for (std::string line; std::getline(f, line);) {
+    size_t eq = line.find(" = ");
+    if (eq != std::string::npos) state[line.substr(0, eq)] = line.substr(eq + 3);
+  }
+  return state;
+}
+
+std::vector<std::string> LoadTrace() {
+  std::ifstream f(OutDir() + "/trace.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(f, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace replay::check

@@ -1,0 +1,241 @@
+#include "replay.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "writers.h"
+
+namespace replay {
+namespace {
+
+struct Harness {
+  bool active = false;
+  std::vector<Event> events;
+  size_t nextInput = 0;   // first event not yet handed out as input
+  size_t nextOutput = 0;  // first capture/state/quit event not yet handled
+  std::string outDir;
+  uint32_t frameMs = 16;
+  uint64_t now = 0;
+  bool quit = false;
+  bool haveSeed = false;
+  uint32_t seed = 0;
+  StateHook stateHook;
+  std::ofstream trace;
+};
+
+Harness& H() {
+  static Harness h;
+  return h;
+}
+
+bool IsInput(EventKind k) {
+  return k == EventKind::KeyDown || k == EventKind::KeyUp || k == EventKind::MouseMove ||
+         k == EventKind::MouseDown || k == EventKind::MouseUp;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool SafeName(std::string_view name) {
+  // Names become file names in REPLAY_OUT: keep them to one plain path component.
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<Event> ParseScript(std::string_view text, const std::string& fileName) {
+  std::vector<Event> events;
+  int lineNo = 0;
+  uint64_t lastMs = 0;
+  while (!text.empty()) {
+    size_t eol = text.find('\n');
+    std::string_view line = text.substr(0, eol);
+    text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    ++lineNo;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string_view> w = Words(line);
+    if (w.empty()) continue;
+
+    auto fail = [&](const std::string& expected) {
+      throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": expected " + expected);
+    };
+    Event e;
+    e.line = lineNo;
+    if (!ParseNumber(w[0], e.ms)) fail("a time in milliseconds, found '" + std::string(w[0]) + "'");
+    if (e.ms < lastMs) fail("a time not before " + std::to_string(lastMs));
+    lastMs = e.ms;
+    if (w.size() < 2) fail("an event after the time (key, mouse, capture, state or quit)");
+    const std::string_view verb = w[1];
+    if (verb == "key") {
+      if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) fail("'key down|up <KEY>'");
+      e.kind = w[2] == "down" ? EventKind::KeyDown : EventKind::KeyUp;
+      e.key = std::string(w[3]);
+    } else if (verb == "mouse") {
+      if (w.size() >= 3 && w[2] == "move") {
+        if (w.size() != 5 || !ParseNumber(w[3], e.x) || !ParseNumber(w[4], e.y))
+          fail("'mouse move <x> <y>' with whole numbers");
+        e.kind = EventKind::MouseMove;
+      } else if (w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
+        e.kind = w[2] == "down" ? EventKind::MouseDown : EventKind::MouseUp;
+        if (w[3] == "left") e.button = MouseButton::Left;
+        else if (w[3] == "right") e.button = MouseButton::Right;
+        else if (w[3] == "middle") e.button = MouseButton::Middle;
+        else fail("a mouse button: left, right or middle");
+      } else {
+        fail("'mouse move <x> <y>' or 'mouse down|up left|right|middle'");
+      }
+    } else if (verb == "capture" || verb == "state") {
+      if (w.size() != 3 || !SafeName(w[2]))
+        fail("'" + std::string(verb) + " <name>' with a name of letters, digits, '-', '_' or '.'");
+      e.kind = verb == "capture" ? EventKind::Capture : EventKind::State;
+      e.name = std::string(w[2]);
+    } else if (verb == "quit") {
+      if (w.size() != 2) fail("nothing after 'quit'");
+      e.kind = EventKind::Quit;
+    } else {
+      fail("key, mouse, capture, state or quit, found '" + std::string(verb) + "'");
+    }
+    events.push_back(std::move(e));
+  }
+  return events;
+}
+
+std::vector<Event> LoadScript(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw ScriptError(path + ": cannot open the replay script");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ParseScript(ss.str(), path);
+}
+
+void StateDump::Add(std::string_view key, std::string_view value) {
+  text_.append(key).append(" = ").append(value).append("\n");
+}
+
+void StateDump::Add(std::string_view key, double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", value);
+  Add(key, std::string_view(buf));
+}
+
+void Reset() {
+  Harness& h = H();
+  h.trace.close();
+  h = Harness();
+}
+
+void Start(std::vector<Event> events, std::string outDir, uint32_t frameMs) {
+  Reset();
+  Harness& h = H();
+  h.active = true;
+  h.events = std::move(events);
+  h.outDir = std::move(outDir);
+  h.frameMs = frameMs == 0 ? 16 : frameMs;
+  std::filesystem::create_directories(h.outDir);
+  h.trace.open(std::filesystem::path(h.outDir) / "trace.txt", std::ios::trunc);
+}
+
+bool Init() {
+  const char* script = std::getenv("REPLAY_SCRIPT");
+  if (!script || !*script) return false;
+  try {
+    std::vector<Event> events = LoadScript(script);
+    const char* out = std::getenv("REPLAY_OUT");
+    uint32_t frameMs = 16;
+    if (const char* f = std::getenv("REPLAY_FRAME_MS"); f && *f) {
+      if (!ParseNumber(std::string_view(f), frameMs) || frameMs == 0)
+        throw ScriptError(std::string("REPLAY_FRAME_MS: expected a positive whole number, found '") +
+                          f + "'");
+    }
+    Start(std::move(events), out && *out ? out : "replay-out", frameMs);
+    if (const char* s = std::getenv("REPLAY_SEED"); s && *s) {
+      if (!ParseNumber(std::string_view(s), H().seed))
+        throw ScriptError(std::string("REPLAY_SEED: expected a whole number, found '") + s + "'");
+      H().haveSeed = true;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "replay: " << e.what() << "\n";
+    std::exit(2);
+  }
+  return true;
+}
+
+bool Active() { return H().active; }
+uint64_t Now() { return H().now; }
+uint32_t FrameMs() { return H().frameMs; }
+void AdvanceClock() { H().now += H().frameMs; }
+uint32_t Seed(uint32_t fallback) { return H().haveSeed ? H().seed : fallback; }
+
+std::vector<Event> TakeDueInput() {
+  Harness& h = H();
+  std::vector<Event> due;
+  while (h.nextInput < h.events.size() && h.events[h.nextInput].ms <= h.now) {
+    if (IsInput(h.events[h.nextInput].kind)) due.push_back(h.events[h.nextInput]);
+    ++h.nextInput;
+  }
+  return due;
+}
+
+void FinishFrame(const FrameGrabber& grab) {
+  Harness& h = H();
+  while (h.nextOutput < h.events.size() && h.events[h.nextOutput].ms <= h.now) {
+    const Event& e = h.events[h.nextOutput++];
+    if (e.kind == EventKind::Capture && grab) WriteCapture(e.name, grab());
+    else if (e.kind == EventKind::State) WriteState(e.name);
+    else if (e.kind == EventKind::Quit) h.quit = true;
+  }
+  if (h.nextOutput >= h.events.size()) h.quit = true;
+}
+
+bool QuitRequested() { return H().active && H().quit; }
+
+void SetStateHook(StateHook hook) { H().stateHook = std::move(hook); }
+
+void WriteState(const std::string& name) {
+  Harness& h = H();
+  StateDump dump;
+  dump.Add("time_ms", h.now);
+  if (h.stateHook) h.stateHook(dump);
+  std::ofstream f(std::filesystem::path(h.outDir) / (name + ".txt"), std::ios::trunc);
+  f << dump.Text();
+}
+
+void WriteCapture(const std::string& name, const Image& image) {
+  if (image.width <= 0 || image.height <= 0) return;
+  writers::WriteFile((std::filesystem::path(H().outDir) / (name + ".png")).string(),
+                     writers::EncodePng(image.width, image.height, writers::PngColor::Rgba,
+                                        image.rgba.data()));
+}
+
+void Trace(std::string_view kind, std::string_view detail) {
+  Harness& h = H();
+  if (!h.active || !h.trace) return;
+  h.trace << h.now << ' ' << kind << ' ' << detail << '\n';
+  h.trace.flush();
+}
+
+}  // namespace replay

@@ -1,0 +1,108 @@
+// The replay harness: lets a game run unattended, deterministically and fast.
+//
+// With REPLAY_SCRIPT unset nothing here changes what a game does. With it set, the engine layer
+//   - takes its clock from Now() and calls AdvanceClock() once per frame (REPLAY_FRAME_MS each),
+//   - feeds the input events TakeDueInput() returns to the game as if a player made them,
+//   - calls FinishFrame() after drawing a frame and before showing it, which writes the captures
+//     and state dumps that have come due,
+//   - quits as if the window were closed once QuitRequested() says so (a quit event, or the
+//     script has run out),
+//   - reports sounds, music, message boxes and missing files through Trace().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace replay {
+
+enum class EventKind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Capture, State, Quit };
+
+enum class MouseButton { None, Left, Right, Middle };
+
+struct Event {
+  uint64_t ms = 0;
+  EventKind kind = EventKind::Quit;
+  std::string key;   // key events: the SDL key name ("Left", "Return", "W")
+  int x = 0, y = 0;  // mouse move
+  MouseButton button = MouseButton::None;
+  std::string name;  // capture and state events
+  int line = 0;      // line of the script it came from
+};
+
+// A script that cannot be read; what() names the file, the line and what was expected.
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the text of a script. `fileName` only goes into error messages. Events keep the
+// order of the file; times must not go backwards.
+std::vector<Event> ParseScript(std::string_view text, const std::string& fileName);
+std::vector<Event> LoadScript(const std::string& path);
+
+// An RGBA image, rows top to bottom.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// Writes what a game wants to show in a state dump: `name = value` lines.
+class StateDump {
+ public:
+  void Add(std::string_view key, std::string_view value);
+  void Add(std::string_view key, const char* value) { Add(key, std::string_view(value)); }
+  void Add(std::string_view key, double value);
+  void Add(std::string_view key, float value) { Add(key, static_cast<double>(value)); }
+  void Add(std::string_view key, bool value) { Add(key, value ? "1" : "0"); }
+  template <typename T>
+    requires std::is_integral_v<T>
+  void Add(std::string_view key, T value) {
+    Add(key, std::string_view(std::to_string(value)));
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+using StateHook = std::function<void(StateDump&)>;
+using FrameGrabber = std::function<Image()>;
+
+// Reads REPLAY_SCRIPT, REPLAY_OUT, REPLAY_SEED and REPLAY_FRAME_MS. Returns whether the harness
+// is active. A script that cannot be read ends the program with the reason on standard error.
+bool Init();
+bool Active();
+// Drops all harness state; for tests that start it more than once.
+void Reset();
+// Starts the harness from an already parsed script (tests).
+void Start(std::vector<Event> events, std::string outDir, uint32_t frameMs);
+
+// Virtual milliseconds since start.
+uint64_t Now();
+uint32_t FrameMs();
+void AdvanceClock();
+
+// REPLAY_SEED when given, else `fallback` (the clock the game would have used).
+uint32_t Seed(uint32_t fallback);
+
+// Input events whose time has come, in script order.
+std::vector<Event> TakeDueInput();
+// Writes the captures and state dumps whose time has come. `grab` is only called when a
+// capture is due.
+void FinishFrame(const FrameGrabber& grab);
+bool QuitRequested();
+
+// The game's key state, written by `state` events.
+void SetStateHook(StateHook hook);
+void WriteState(const std::string& name);
+void WriteCapture(const std::string& name, const Image& image);
+
+// One line in REPLAY_OUT/trace.txt: "<ms> <kind> <detail>". Kinds used by the games: sound,
+// sound-stop, music, music-stop, messagebox, missing-file.
+void Trace(std::string_view kind, std::string_view detail);
+
+}  // namespace replay

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "check.h"
+#include "replay.h"
+
+namespace fs = std::filesystem;
+
+class Harness : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("replay-harness-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    setenv("REPLAY_CHECK_DIR", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    replay::Reset();
+    fs::remove_all(dir);
+  }
+  void Start(const char* script, uint32_t frameMs = 16) {
+    replay::Start(replay::ParseScript(script, "test"), dir.string(), frameMs);
+  }
+  fs::path dir;
+};
+
+TEST_F(Harness, HandsOutInputWhenItsTimeComesAndAdvancesByFrames) {
+  Start("0 key down Left\n20 key up Left\n20 mouse move 5 6\n40 mouse down left\n100 quit\n", 20);
+  EXPECT_TRUE(replay::Active());
+  auto due = replay::TakeDueInput();
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].key, "Left");
+  EXPECT_TRUE(replay::TakeDueInput().empty()) << "an event is handed out once";
+  replay::AdvanceClock();
+  EXPECT_EQ(replay::Now(), 20u);
+  due = replay::TakeDueInput();
+  ASSERT_EQ(due.size(), 2u);
+  EXPECT_EQ(due[0].kind, replay::EventKind::KeyUp);
+  EXPECT_EQ(due[1].kind, replay::EventKind::MouseMove);
+  replay::AdvanceClock();
+  replay::AdvanceClock();  // a late frame still gets what came due meanwhile
+  due = replay::TakeDueInput();
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].kind, replay::EventKind::MouseDown);
+}
+
+TEST_F(Harness, QuitsAtQuitEventOrWhenTheScriptRunsOut) {
+  Start("50 quit\n");
+  replay::FinishFrame(nullptr);
+  EXPECT_FALSE(replay::QuitRequested());
+  for (int i = 0; i < 3; ++i) replay::AdvanceClock();  // 48 ms
+  replay::FinishFrame(nullptr);
+  EXPECT_FALSE(replay::QuitRequested());
+  replay::AdvanceClock();
+  replay::FinishFrame(nullptr);
+  EXPECT_TRUE(replay::QuitRequested());
+
+  Start("10 key down A\n30 key up A\n");
+  replay::AdvanceClock();
+  replay::FinishFrame(nullptr);
+  EXPECT_FALSE(replay::QuitRequested());
+  replay::AdvanceClock();
+  replay::FinishFrame(nullptr);
+  EXPECT_TRUE(replay::QuitRequested()) << "the script has run out";
+}
+
+TEST_F(Harness, WritesDueCapturesAndStateDumpsAfterTheFrame) {
+  Start("0 capture first\n16 state s\n16 capture second\n500 quit\n");
+  int grabs = 0;
+  auto grab = [&] {
+    ++grabs;
+    replay::Image img;
+    img.width = 3, img.height = 2;
+    img.rgba.assign(3 * 2 * 4, 0);
+    img.rgba[4 * 4 + 0] = 200;  // (1, 1) red
+    img.rgba[4 * 4 + 3] = 255;
+    return img;
+  };
+  int hookCalls = 0;
+  replay::SetStateHook([&](replay::StateDump& d) {
+    ++hookCalls;
+    d.Add("score", 120);
+    d.Add("x", 1.5f);
+    d.Add("state", "gsPlay");
+    d.Add("moving", true);
+  });
+  replay::FinishFrame(grab);
+  EXPECT_EQ(grabs, 1);
+  EXPECT_EQ(hookCalls, 0);
+  replay::AdvanceClock();
+  replay::FinishFrame(grab);
+  EXPECT_EQ(grabs, 2);
+  EXPECT_EQ(hookCalls, 1);
+
+  auto img = replay::check::LoadCapture("second");
+  EXPECT_EQ(img.width, 3);
+  EXPECT_EQ(img.height, 2);
+  EXPECT_EQ(replay::check::PixelAt(img, 1, 1).r, 200);
+  EXPECT_EQ(replay::check::PixelAt(img, 0, 0).a, 0);
+  auto state = replay::check::LoadState("s");
+  EXPECT_EQ(state["time_ms"], "16");
+  EXPECT_EQ(state["score"], "120");
+  EXPECT_EQ(state["x"], "1.5");
+  EXPECT_EQ(state["state"], "gsPlay");
+  EXPECT_EQ(state["moving"], "1");
+}
+
+TEST_F(Harness, TraceLinesCarryTheVirtualTime) {
+  Start("1000 quit\n", 25);
+  replay::Trace("sound", "data/sound/p1.mp3");
+  replay::AdvanceClock();
+  replay::Trace("messagebox", "Error: Could not create window");
+  auto lines = replay::check::LoadTrace();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "0 sound data/sound/p1.mp3");
+  EXPECT_EQ(lines[1], "25 messagebox Error: Could not create window");
+}
+
+TEST_F(Harness, SeedComesFromTheEnvironmentOnlyWhenGiven) {
+  Start("0 quit\n");
+  EXPECT_EQ(replay::Seed(77), 77u);
+}
+
+TEST_F(Harness, InactiveWithoutScript) {
+  unsetenv("REPLAY_SCRIPT");
+  EXPECT_FALSE(replay::Init());
+  EXPECT_FALSE(replay::Active());
+  EXPECT_FALSE(replay::QuitRequested());
+  replay::Trace("sound", "x");  // must not write anywhere
+  EXPECT_FALSE(fs::exists(dir / "trace.txt"));
+}
+
+TEST_F(Harness, InitReadsTheEnvironment) {
+  fs::create_directories(dir);
+  const fs::path script = dir / "s.txt";
+  std::ofstream(script) << "40 quit\n";
+  setenv("REPLAY_SCRIPT", script.c_str(), 1);
+  setenv("REPLAY_OUT", (dir / "out").c_str(), 1);
+  setenv("REPLAY_SEED", "1234", 1);
+  setenv("REPLAY_FRAME_MS", "40", 1);
+  EXPECT_TRUE(replay::Init());
+  EXPECT_EQ(replay::FrameMs(), 40u);
+  EXPECT_EQ(replay::Seed(5), 1234u);
+  replay::AdvanceClock();
+  replay::FinishFrame(nullptr);
+  EXPECT_TRUE(replay::QuitRequested());
+  EXPECT_TRUE(fs::exists(dir / "out" / "trace.txt"));
+  unsetenv("REPLAY_SCRIPT");
+  unsetenv("REPLAY_OUT");
+  unsetenv("REPLAY_SEED");
+  unsetenv("REPLAY_FRAME_MS");
+}
+
+TEST_F(Harness, BadScriptEndsTheProgramNamingFileAndLine) {
+  fs::create_directories(dir);
+  const fs::path script = dir / "bad.txt";
+  std::ofstream(script) << "0 key down A\n10 mouse move 1\n";
+  setenv("REPLAY_SCRIPT", script.c_str(), 1);
+  EXPECT_EXIT(replay::Init(), testing::ExitedWithCode(2), "bad.txt:2: expected");
+  unsetenv("REPLAY_SCRIPT");
+}
