@@ -58,3 +58,14 @@ function(add_replay_test name)
                        FIXTURES_REQUIRED replay_${R_GAME}_${name}
                        ENVIRONMENT "REPLAY_CHECK_DIR=${out}")
 endfunction()
+
+# add_fuzz_target(<name> <source> <libraries...>): a libFuzzer program under ASan and UBSan,
+# built only with -DFUZZ=ON.
+function(add_fuzz_target name source)
+  if(NOT FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
