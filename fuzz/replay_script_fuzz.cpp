@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    auto events = replay::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+    auto events =
+        replay::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
     uint64_t last = 0;
     for (const auto& e : events) {
       if (e.ms < last) __builtin_trap();  // times never go backwards

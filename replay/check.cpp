@@ -36,7 +36,9 @@ Image LoadPng(const std::string& path) {
   return out;
 }
 
-Image LoadCapture(const std::string& name) { return LoadPng(OutDir() + "/" + name + ".png"); }
+Image LoadCapture(const std::string& name) {
+  return LoadPng(OutDir() + "/" + name + ".png");
+}
 
 Rgba PixelAt(const Image& image, int x, int y) {
   if (x < 0 || y < 0 || x >= image.width || y >= image.height)

@@ -1,6 +1,10 @@
 #include "replay.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +30,10 @@ struct Harness {
   uint32_t seed = 0;
   StateHook stateHook;
   std::ofstream trace;
+  // Real time, for the frame-time benchmarks: when the harness started and when each frame ended.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  std::vector<double> frameEnds;  // ms since started
+  bool statsWritten = false;
 };
 
 Harness& H() {
@@ -101,10 +109,14 @@ std::vector<Event> ParseScript(std::string_view text, const std::string& fileNam
         e.kind = EventKind::MouseMove;
       } else if (w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
         e.kind = w[2] == "down" ? EventKind::MouseDown : EventKind::MouseUp;
-        if (w[3] == "left") e.button = MouseButton::Left;
-        else if (w[3] == "right") e.button = MouseButton::Right;
-        else if (w[3] == "middle") e.button = MouseButton::Middle;
-        else fail("a mouse button: left, right or middle");
+        if (w[3] == "left")
+          e.button = MouseButton::Left;
+        else if (w[3] == "right")
+          e.button = MouseButton::Right;
+        else if (w[3] == "middle")
+          e.button = MouseButton::Middle;
+        else
+          fail("a mouse button: left, right or middle");
       } else {
         fail("'mouse move <x> <y>' or 'mouse down|up left|right|middle'");
       }
@@ -168,8 +180,8 @@ bool Init() {
     uint32_t frameMs = 16;
     if (const char* f = std::getenv("REPLAY_FRAME_MS"); f && *f) {
       if (!ParseNumber(std::string_view(f), frameMs) || frameMs == 0)
-        throw ScriptError(std::string("REPLAY_FRAME_MS: expected a positive whole number, found '") +
-                          f + "'");
+        throw ScriptError(
+            std::string("REPLAY_FRAME_MS: expected a positive whole number, found '") + f + "'");
     }
     Start(std::move(events), out && *out ? out : "replay-out", frameMs);
     if (const char* s = std::getenv("REPLAY_SEED"); s && *s) {
@@ -184,11 +196,49 @@ bool Init() {
   return true;
 }
 
-bool Active() { return H().active; }
-uint64_t Now() { return H().now; }
-uint32_t FrameMs() { return H().frameMs; }
-void AdvanceClock() { H().now += H().frameMs; }
-uint32_t Seed(uint32_t fallback) { return H().haveSeed ? H().seed : fallback; }
+bool Active() {
+  return H().active;
+}
+uint64_t Now() {
+  return H().now;
+}
+uint32_t FrameMs() {
+  return H().frameMs;
+}
+void AdvanceClock() {
+  H().now += H().frameMs;
+}
+uint32_t Seed(uint32_t fallback) {
+  return H().haveSeed ? H().seed : fallback;
+}
+
+namespace {
+
+// frames.txt: how the run felt in real time. Written once, when the run ends.
+void WriteFrameStats(Harness& h) {
+  if (h.statsWritten || h.outDir.empty()) return;
+  h.statsWritten = true;
+  std::vector<double> frame;
+  for (size_t i = 1; i < h.frameEnds.size(); ++i)
+    frame.push_back(h.frameEnds[i] - h.frameEnds[i - 1]);
+  double mean = 0.0, p99 = 0.0;
+  if (!frame.empty()) {
+    for (double f : frame) mean += f;
+    mean /= frame.size();
+    std::sort(frame.begin(), frame.end());
+    p99 = frame[std::min(frame.size() - 1, static_cast<size_t>(frame.size() * 0.99))];
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::ofstream f(std::filesystem::path(h.outDir) / "frames.txt", std::ios::trunc);
+  f << "frames = " << h.frameEnds.size() << "\n"
+    << "first_frame_ms = " << (h.frameEnds.empty() ? 0.0 : h.frameEnds.front()) << "\n"
+    << "mean_frame_ms = " << mean << "\n"
+    << "p99_frame_ms = " << p99 << "\n"
+    << "peak_rss_kb = " << usage.ru_maxrss << "\n";
+}
+
+}  // namespace
 
 std::vector<Event> TakeDueInput() {
   Harness& h = H();
@@ -202,18 +252,29 @@ std::vector<Event> TakeDueInput() {
 
 void FinishFrame(const FrameGrabber& grab) {
   Harness& h = H();
+  h.frameEnds.push_back(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - h.started)
+          .count());
   while (h.nextOutput < h.events.size() && h.events[h.nextOutput].ms <= h.now) {
     const Event& e = h.events[h.nextOutput++];
-    if (e.kind == EventKind::Capture && grab) WriteCapture(e.name, grab());
-    else if (e.kind == EventKind::State) WriteState(e.name);
-    else if (e.kind == EventKind::Quit) h.quit = true;
+    if (e.kind == EventKind::Capture && grab)
+      WriteCapture(e.name, grab());
+    else if (e.kind == EventKind::State)
+      WriteState(e.name);
+    else if (e.kind == EventKind::Quit)
+      h.quit = true;
   }
   if (h.nextOutput >= h.events.size()) h.quit = true;
+  if (h.quit) WriteFrameStats(h);
 }
 
-bool QuitRequested() { return H().active && H().quit; }
+bool QuitRequested() {
+  return H().active && H().quit;
+}
 
-void SetStateHook(StateHook hook) { H().stateHook = std::move(hook); }
+void SetStateHook(StateHook hook) {
+  H().stateHook = std::move(hook);
+}
 
 void WriteState(const std::string& name) {
   Harness& h = H();
@@ -226,9 +287,9 @@ void WriteState(const std::string& name) {
 
 void WriteCapture(const std::string& name, const Image& image) {
   if (image.width <= 0 || image.height <= 0) return;
-  writers::WriteFile((std::filesystem::path(H().outDir) / (name + ".png")).string(),
-                     writers::EncodePng(image.width, image.height, writers::PngColor::Rgba,
-                                        image.rgba.data()));
+  writers::WriteFile(
+      (std::filesystem::path(H().outDir) / (name + ".png")).string(),
+      writers::EncodePng(image.width, image.height, writers::PngColor::Rgba, image.rgba.data()));
 }
 
 void Trace(std::string_view kind, std::string_view detail) {

@@ -59,10 +59,8 @@ class StateDump {
   void Add(std::string_view key, float value) { Add(key, static_cast<double>(value)); }
   void Add(std::string_view key, bool value) { Add(key, value ? "1" : "0"); }
   template <typename T>
-    requires std::is_integral_v<T>
-  void Add(std::string_view key, T value) {
-    Add(key, std::string_view(std::to_string(value)));
-  }
+  requires std::is_integral_v<T>
+  void Add(std::string_view key, T value) { Add(key, std::string_view(std::to_string(value))); }
   const std::string& Text() const { return text_; }
 
  private:
@@ -92,7 +90,8 @@ uint32_t Seed(uint32_t fallback);
 // Input events whose time has come, in script order.
 std::vector<Event> TakeDueInput();
 // Writes the captures and state dumps whose time has come. `grab` is only called when a
-// capture is due.
+// capture is due. When the run ends it also writes frames.txt: the real time to the first frame,
+// mean and 99th-percentile real frame times and the peak resident size, for the benchmarks.
 void FinishFrame(const FrameGrabber& grab);
 bool QuitRequested();
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "check.h"
 #include "replay.h"
@@ -12,7 +13,8 @@ class Harness : public testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("replay-harness-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("replay-harness-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     setenv("REPLAY_CHECK_DIR", dir.c_str(), 1);
   }
@@ -160,4 +162,23 @@ TEST_F(Harness, BadScriptEndsTheProgramNamingFileAndLine) {
   setenv("REPLAY_SCRIPT", script.c_str(), 1);
   EXPECT_EXIT(replay::Init(), testing::ExitedWithCode(2), "bad.txt:2: expected");
   unsetenv("REPLAY_SCRIPT");
+}
+
+TEST_F(Harness, WritesFrameStatisticsOnceWhenTheRunEnds) {
+  Start("40 quit\n", 20);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(fs::exists(dir / "frames.txt")) << "frame " << i;
+    replay::FinishFrame(nullptr);
+    replay::AdvanceClock();
+  }
+  ASSERT_TRUE(replay::QuitRequested());
+  std::map<std::string, std::string> stats;
+  {
+    std::ifstream f(dir / "frames.txt");
+    for (std::string line; std::getline(f, line);)
+      stats[line.substr(0, line.find(" = "))] = line.substr(line.find(" = ") + 3);
+  }
+  EXPECT_EQ(stats["frames"], "3");
+  EXPECT_GE(std::stod(stats["mean_frame_ms"]), 0.0);
+  EXPECT_GT(std::stol(stats["peak_rss_kb"]), 0);
 }

@@ -68,7 +68,8 @@ TEST_P(ReplayScriptErrors, NameFileLineAndWhatWasExpected) {
     FAIL() << "accepted: " << c.text;
   } catch (const ScriptError& e) {
     const std::string msg = e.what();
-    EXPECT_NE(msg.find("scripts/run.txt:" + std::to_string(c.line) + ": expected"), std::string::npos)
+    EXPECT_NE(msg.find("scripts/run.txt:" + std::to_string(c.line) + ": expected"),
+              std::string::npos)
         << msg;
     EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
   }
@@ -91,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"10 state a b\n", 1, "state <name>"},
                     BadLine{"10 quit now\n", 1, "nothing after 'quit'"},
                     BadLine{"# fine\n\n10 jump\n", 3, "found 'jump'"}),
-    [](const testing::TestParamInfo<BadLine>& info) { return "Line" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<BadLine>& info) {
+      return "Line" + std::to_string(info.index);
+    });
 
 TEST(ReplayScript, MissingFileIsNamed) {
   try {

@@ -11,10 +11,12 @@ constexpr float kTwoPi = 6.28318530718f;
 float EnvelopeAt(const Envelope& env, float t, float length) {
   const float releaseStart = std::max(0.0f, length - env.release);
   float level;
-  if (t < env.attack) level = env.attack > 0 ? t / env.attack : 1.0f;
+  if (t < env.attack)
+    level = env.attack > 0 ? t / env.attack : 1.0f;
   else if (t < env.attack + env.decay)
     level = 1.0f - (1.0f - env.sustain) * ((t - env.attack) / std::max(env.decay, 1e-6f));
-  else level = env.sustain;
+  else
+    level = env.sustain;
   if (t >= releaseStart && env.release > 0)
     level *= std::max(0.0f, 1.0f - (t - releaseStart) / env.release);
   return level;
@@ -22,7 +24,9 @@ float EnvelopeAt(const Envelope& env, float t, float length) {
 
 }  // namespace
 
-float NoteHz(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
+float NoteHz(int midi) {
+  return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+}
 
 Buffer Tone(Wave wave, float hz, float seconds, const Envelope& env, float volume, float hzEnd,
             uint32_t noiseSeed) {
@@ -108,7 +112,9 @@ Buffer Sequence(const std::vector<Note>& notes, Wave wave, const Envelope& env, 
 }
 
 namespace {
-float ScaleFor(float loudest, float peak) { return loudest > 0 ? peak / loudest : 0.0f; }
+float ScaleFor(float loudest, float peak) {
+  return loudest > 0 ? peak / loudest : 0.0f;
+}
 int16_t ToSample(float v) {
   return static_cast<int16_t>(std::clamp(std::lround(v * 32767.0f), -32768L, 32767L));
 }

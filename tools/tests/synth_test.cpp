@@ -1,8 +1,8 @@
+#include "synth.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "synth.h"
 
 TEST(Synth, NotesAreInTune) {
   EXPECT_FLOAT_EQ(synth::NoteHz(69), 440.0f);

@@ -1,12 +1,12 @@
 // Every writer is read back through a decoder we did not write: libpng for PNG, SDL for BMP and
 // WAV. TGA has no such reader here, so its bytes are checked against the format by hand.
+#include "writers.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
-
-#include "writers.h"
 
 using writers::Bytes;
 using writers::PngColor;
@@ -55,28 +55,33 @@ Decoded DecodeWithLibpng(const Bytes& file) {
 struct PngCase {
   PngColor type;
   int libpngType;
-  std::vector<uint8_t> pixels;       // 3 x 2, as the writer takes them
-  std::vector<uint8_t> expectRgba;   // what libpng gives back
+  std::vector<uint8_t> pixels;      // 3 x 2, as the writer takes them
+  std::vector<uint8_t> expectRgba;  // what libpng gives back
 };
 
 }  // namespace
 
 TEST(PngWriter, EveryColourTypeDecodesToTheSamePixels) {
   const std::vector<PngCase> cases = {
-      {PngColor::Grey, PNG_COLOR_TYPE_GRAY, {0, 128, 255, 10, 20, 30},
-       {0, 0, 0, 255, 128, 128, 128, 255, 255, 255, 255, 255,
-        10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255}},
-      {PngColor::Rgb, PNG_COLOR_TYPE_RGB,
+      {PngColor::Grey,
+       PNG_COLOR_TYPE_GRAY,
+       {0, 128, 255, 10, 20, 30},
+       {0,  0,  0,  255, 128, 128, 128, 255, 255, 255, 255, 255,
+        10, 10, 10, 255, 20,  20,  20,  255, 30,  30,  30,  255}},
+      {PngColor::Rgb,
+       PNG_COLOR_TYPE_RGB,
        {255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-       {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-        1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}},
-      {PngColor::Palette, PNG_COLOR_TYPE_PALETTE, {0, 1, 2, 2, 1, 0},
-       {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255,
-        70, 80, 90, 255, 40, 50, 60, 255, 10, 20, 30, 255}},
-      {PngColor::GreyAlpha, PNG_COLOR_TYPE_GRAY_ALPHA, {0, 0, 255, 128, 100, 255, 1, 2, 3, 4, 5, 6},
-       {0, 0, 0, 0, 255, 255, 255, 128, 100, 100, 100, 255,
-        1, 1, 1, 2, 3, 3, 3, 4, 5, 5, 5, 6}},
-      {PngColor::Rgba, PNG_COLOR_TYPE_RGB_ALPHA,
+       {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}},
+      {PngColor::Palette, PNG_COLOR_TYPE_PALETTE, {0, 1, 2, 2, 1, 0}, {10, 20,  30, 255, 40, 50,
+                                                                       60, 255, 70, 80,  90, 255,
+                                                                       70, 80,  90, 255, 40, 50,
+                                                                       60, 255, 10, 20,  30, 255}},
+      {PngColor::GreyAlpha,
+       PNG_COLOR_TYPE_GRAY_ALPHA,
+       {0, 0, 255, 128, 100, 255, 1, 2, 3, 4, 5, 6},
+       {0, 0, 0, 0, 255, 255, 255, 128, 100, 100, 100, 255, 1, 1, 1, 2, 3, 3, 3, 4, 5, 5, 5, 6}},
+      {PngColor::Rgba,
+       PNG_COLOR_TYPE_RGB_ALPHA,
        {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1},
        {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1}},
   };
@@ -84,8 +89,9 @@ TEST(PngWriter, EveryColourTypeDecodesToTheSamePixels) {
   palette.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
   for (const PngCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    const Bytes file = writers::EncodePng(3, 2, c.type, c.pixels.data(),
-                                          c.type == PngColor::Palette ? palette : writers::PngOptions{});
+    const Bytes file =
+        writers::EncodePng(3, 2, c.type, c.pixels.data(),
+                           c.type == PngColor::Palette ? palette : writers::PngOptions{});
     Decoded d = DecodeWithLibpng(file);
     EXPECT_EQ(d.width, 3u);
     EXPECT_EQ(d.height, 2u);

@@ -149,7 +149,8 @@ Bytes EncodeBmp8(int width, int height, const uint8_t* indices, const std::vecto
   if (palette.empty() || palette.size() > 256)
     throw std::invalid_argument("an 8-bit BMP needs 1 to 256 palette entries");
   const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t(3);
-  Bytes out = BmpHeader(width, height, 8, static_cast<int>(palette.size()), topDown, stride * height);
+  Bytes out =
+      BmpHeader(width, height, 8, static_cast<int>(palette.size()), topDown, stride * height);
   for (const Rgb& c : palette) out.insert(out.end(), {c[2], c[1], c[0], 0});
   for (int row = 0; row < height; ++row) {
     int y = topDown ? row : height - 1 - row;

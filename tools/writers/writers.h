@@ -17,8 +17,8 @@ enum class PngColor : uint8_t { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, R
 int BytesPerPixel(PngColor type);
 
 struct PngOptions {
-  std::vector<Rgb> palette;    // colour type Palette: 1..256 entries
-  std::vector<uint8_t> trns;   // optional tRNS chunk, written as given
+  std::vector<Rgb> palette;   // colour type Palette: 1..256 entries
+  std::vector<uint8_t> trns;  // optional tRNS chunk, written as given
 };
 
 // 8 bits per sample. `pixels` holds width * height * BytesPerPixel(type) bytes.
