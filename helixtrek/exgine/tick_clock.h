@@ -1,0 +1,29 @@
+// How many fixed-rate updates are due at a given time: the loop's pacing, kept apart from the
+// window so that it can be checked on its own.
+#pragma once
+
+#include <cstdint>
+
+namespace exgine {
+
+class TickClock {
+ public:
+  explicit TickClock(int updatesPerSecond, uint64_t startMs = 0)
+      : rate_(updatesPerSecond > 0 ? updatesPerSecond : 1), startMs_(startMs) {}
+  // Updates still to run at `nowMs` so that, counted from the start, exactly `rate` run per
+  // second; missed ones are all made up.
+  uint64_t Due(uint64_t nowMs) const {
+    const uint64_t elapsed = nowMs > startMs_ ? nowMs - startMs_ : 0;
+    const uint64_t total = elapsed * static_cast<uint64_t>(rate_) / 1000;
+    return total > done_ ? total - done_ : 0;
+  }
+  void Ran() { ++done_; }
+  uint64_t Done() const { return done_; }
+
+ private:
+  int rate_;
+  uint64_t startMs_;
+  uint64_t done_ = 0;
+};
+
+}  // namespace exgine

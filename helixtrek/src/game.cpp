@@ -1,0 +1,211 @@
+#include "game.h"
+
+#include <ctime>
+
+#include "enemies.h"
+#include "level.h"
+#include "player.h"
+#include "random.h"
+#include "render.h"
+#include "replay.h"
+#include "resources.h"
+
+namespace helixtrek {
+
+uint8_t GameState = 0;
+TDirectionLatch DirectionLatch;
+TViewWindow ViewWindow;
+TEngine Engine;
+int FontHandle = -1;
+MemoryStream LevelTextStream;
+std::vector<std::string> LevelLines;
+uint64_t UpdateCount = 0;
+
+namespace {
+
+constexpr int kHoldUpdates = 300;
+// Virtual keys of the arrows in latch order (up, right, down, left), and Escape.
+constexpr int kArrowKeys[4] = {0x26, 0x27, 0x28, 0x25};
+constexpr int kEscapeKey = 0x1B;
+
+bool KeyDown(int vk) {
+  return (GetAsyncKeyState(vk) & 0x8000) != 0;
+}
+
+void TakeHeldCopy() {
+  for (int d = 0; d < 4; ++d) PlayerState.held[d] = DirectionLatch.held[d];
+}
+
+void DumpState(replay::StateDump& d) {
+  d.Add("updates", UpdateCount);
+  d.Add("game_state", static_cast<int>(GameState));
+  d.Add("level", PlayerState.levelNumber);
+  d.Add("grid_width", Grid.width);
+  d.Add("grid_height", Grid.height);
+  d.Add("tint", std::to_string(LevelData.tintRed) + "," + std::to_string(LevelData.tintGreen) +
+                    "," + std::to_string(LevelData.tintBlue));
+  d.Add("roster", LevelData.roster);
+  d.Add("capsule_count", LevelData.capsuleCount);
+  d.Add("capsules_delivered", PlayerState.capsulesDelivered);
+  d.Add("capsules_left", Capsules.size());
+  d.Add("enemies", Enemies.size());
+  d.Add("enemies_waiting", LevelData.enemiesWaiting);
+  d.Add("sparkers", Sparkers.size());
+  d.Add("player_x", PlayerState.x);
+  d.Add("player_y", PlayerState.y);
+  d.Add("player_direction", PlayerState.direction);
+  d.Add("player_angle", PlayerState.angle);
+  d.Add("energy", PlayerState.energy);
+  d.Add("max_energy", PlayerState.maxEnergy);
+  d.Add("dying_timer", PlayerState.dyingTimer);
+  d.Add("power_timer", PlayerState.powerTimer);
+  d.Add("held_up", DirectionLatch.held[ldUp]);
+  d.Add("held_right", DirectionLatch.held[ldRight]);
+  d.Add("held_down", DirectionLatch.held[ldDown]);
+  d.Add("held_left", DirectionLatch.held[ldLeft]);
+  d.Add("view_left", ViewWindow.left);
+  d.Add("view_top", ViewWindow.top);
+  d.Add("entrance_x", EntranceCorner.x);
+  d.Add("entrance_y", EntranceCorner.y);
+  d.Add("bonus_timer", RoamingBonus.timer);
+}
+
+}  // namespace
+
+void StepLatch(TDirectionLatch& latch, const bool down[4]) {
+  for (int d = 0; d < 4; ++d) {
+    if (!down[d]) continue;
+    for (int other = 0; other < 4; ++other) latch.hold[other] = 1;
+    latch.hold[d] = kHoldUpdates;
+    latch.held[d] = true;
+  }
+  for (int d = 0; d < 4; ++d) {
+    if (latch.hold[d] > 0) {
+      --latch.hold[d];
+      if (latch.hold[d] == 0) latch.held[d] = false;
+    }
+  }
+}
+
+void UpdateTick() {
+  ++UpdateCount;
+  bool down[4];
+  for (int d = 0; d < 4; ++d) down[d] = KeyDown(kArrowKeys[d]);
+  DirectionLatch.escape = KeyDown(kEscapeKey);
+  if (DirectionLatch.escape && Engine.root) Engine.root->Quit();
+  StepLatch(DirectionLatch, down);
+  switch (GameState) {
+    case gsMenu: MenuUpdate(); break;
+    case gsPlay: PlayUpdate(); break;
+    default: break;
+  }
+}
+
+void PlayUpdate() {
+  UpdateDots();
+  UpdateCapsules();
+  UpdateSparkers();
+  UpdateEnemies();
+  UpdateBonus();
+  TakeHeldCopy();
+  MovePlayer();
+  UpdateView(PlayerState.x - 1, PlayerState.y - 1);
+}
+
+void MenuUpdate() {
+  UpdateDots();
+  UpdateEnemies();
+  TakeHeldCopy();
+  MovePlayer();
+  const int32_t column = PlayerState.x / kCellSize, row = PlayerState.y / kCellSize;
+  if (column == 1 && row == 11) {
+    if (Engine.root) Engine.root->Quit();
+  } else if (column == 7 && row == 11) {
+    StartNewGame();
+  }
+  UpdateView(PlayerState.x - 1, PlayerState.y - 1);
+}
+
+void StartNewGame() {
+  ResetPlayer(true);
+  BuildLevel(PlayerState.levelNumber);
+  GameState = gsPlay;
+}
+
+void UpdateView(int32_t x, int32_t y) {
+  TViewWindow& v = ViewWindow;
+  const int32_t levelRight = Grid.width * kCellSize - 1;
+  const int32_t levelBottom = Grid.height * kCellSize - 1;
+  v.left = x - 511;
+  v.right = x + 512;
+  v.top = y - 383;
+  v.bottom = y + 384;
+  if (x < 511) {
+    v.left = 0;
+    v.right = 1023;
+  } else if (levelRight < x + 512) {
+    v.right = levelRight;
+    v.left = v.right - 1023;
+  }
+  if (y < 383) {
+    v.top = 0;
+    v.bottom = 767;
+  } else if (levelBottom < y + 384) {
+    v.bottom = levelBottom;
+    v.top = v.bottom - 767;
+  }
+  // A level narrower or lower than the screen is shown from its top-left corner.
+  if (v.left < 0) {
+    v.left = 0;
+    v.right = 1023;
+  }
+  if (v.top < 0) {
+    v.top = 0;
+    v.bottom = 767;
+  }
+  v.firstColumn = v.left / kCellSize;
+  v.firstRow = v.top / kCellSize;
+  v.offsetX = v.left % kCellSize;
+  v.offsetY = v.top % kCellSize;
+}
+
+void RenderFrame() {
+  Engine.render->ClearFrame(true, true, false);
+  Engine.texture->UnbindTexture(0);
+  switch (GameState) {
+    case gsMenu: MenuRender(); break;
+    case gsPlay: PlayRender(); break;
+    default: break;
+  }
+}
+
+int RunGame() {
+  Engine.root = exInit(0, 0);
+  Engine.window = Engine.root->Window();
+  Engine.render = Engine.root->Render();
+  Engine.texture = Engine.root->Texture();
+  Engine.sound = Engine.root->Sound();
+  SeedRandom(replay::Seed(static_cast<uint32_t>(std::time(nullptr))));
+  replay::SetStateHook(DumpState);
+
+  Engine.window->SetCaption("AGA TTC GAG-TAC TTA GCA", true);
+  LevelTextStream = MemoryStream();
+  LevelLines.clear();
+  Engine.root->RegisterProc(exgine::PROC_UPDATE, UpdateTick);
+  Engine.root->RegisterProc(exgine::PROC_RENDER, RenderFrame);
+  exgine::IFont* font = Engine.render->CreateFontObject(512);
+  FontHandle = font->AddFace("Arial", 8);
+  Engine.render->SetRenderFlag(true);
+  Engine.window->SetMode(0, 1024, 768, 32, 85);
+  Engine.render->SetView2D(0, 0, 1024, 768);
+
+  LoadResources();
+  GameState = gsMenu;
+  PlayerState.levelNumber = -1;
+  BuildLevel(-1);
+  PlaySfx(sndAmb0, true, 0, 0, 0);
+  Engine.root->RunLoop(100);
+  return 0;
+}
+
+}  // namespace helixtrek
