@@ -1,0 +1,169 @@
+#include "inifile.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace frostmite {
+
+char DecimalSeparator() {
+  static const char separator = [] {
+    char c = '.';
+    // The player's own numeric locale, without changing the locale of the whole program.
+    if (locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0))) {
+      const char* point = nl_langinfo_l(RADIXCHAR, loc);
+      if (point && point[0] && !point[1]) c = point[0];
+      freelocale(loc);
+    }
+    return c;
+  }();
+  return separator;
+}
+
+std::string UpperAscii(const std::string& s) {
+  std::string r = s;
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+TIniKeyValue::TIniKeyValue(const std::string& line) {
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) {
+    Key = line;
+    return;
+  }
+  Key = line.substr(0, eq);
+  const char sep = DecimalSeparator();
+  for (size_t i = eq + 1; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '=') continue;
+    Value += c == '.' ? sep : c;
+  }
+}
+
+TiniFile::TiniFile(const std::string& fileName) : FileName(fileName) {
+  std::string text;
+  if (FILE* f = std::fopen(fileName.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+  }
+  Parse(text);
+}
+
+void TiniFile::Parse(const std::string& text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    // A line ends at CR LF, LF or a lone CR.
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    pos = end;
+    if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
+
+    size_t first = 0, last = line.size();
+    while (first < last && static_cast<unsigned char>(line[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(line[last - 1]) <= ' ') --last;
+    if (first == last) continue;
+    if (line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[' && line.back() == ']') {
+      Sections.emplace_back(line.substr(1, line.size() - 2));
+      SectionCount = static_cast<int32_t>(Sections.size());
+      continue;
+    }
+    // Key lines before the first header have no section to go into and are dropped.
+    if (Sections.empty()) continue;
+    TIniSection& s = Sections.back();
+    s.Keys.emplace_back(line);
+    s.KeyCount = static_cast<int32_t>(s.Keys.size());
+  }
+}
+
+bool TiniFile::SectionExists(const std::string& section) const {
+  const std::string want = UpperAscii(section);
+  for (const TIniSection& s : Sections)
+    if (UpperAscii(s.Name) == want) return true;
+  return false;
+}
+
+bool TiniFile::KeyExists(const std::string& section, const std::string& key) const {
+  const std::string want = UpperAscii(section);
+  for (const TIniSection& s : Sections) {
+    if (UpperAscii(s.Name) != want) continue;
+    for (const TIniKeyValue& k : s.Keys)
+      if (k.Key == key) return true;
+  }
+  return false;
+}
+
+TIniKeyValue* TiniFile::FindLoose(const std::string& section, const std::string& key) {
+  const std::string wantSection = UpperAscii(section);
+  const std::string wantKey = UpperAscii(key);
+  for (TIniSection& s : Sections) {
+    if (UpperAscii(s.Name) != wantSection) continue;
+    for (TIniKeyValue& k : s.Keys)
+      if (UpperAscii(k.Key) == wantKey) return &k;
+  }
+  return nullptr;
+}
+
+std::string TiniFile::ReadString(const std::string& section, const std::string& key) const {
+  if (!KeyExists(section, key)) return "-1";
+  const TIniKeyValue* k = const_cast<TiniFile*>(this)->FindLoose(section, key);
+  return k ? k->Value : "-1";
+}
+
+std::string TiniFile::WriteString(const std::string& section, const std::string& key,
+                                  const std::string& value) {
+  if (KeyExists(section, key)) {
+    TIniKeyValue* k = FindLoose(section, key);
+    k->Value = value;
+    return value;
+  }
+  if (!SectionExists(section)) AddSection(section);
+  const std::string want = UpperAscii(section);
+  for (TIniSection& s : Sections) {
+    if (UpperAscii(s.Name) != want) continue;
+    s.Keys.emplace_back(key + "=" + value);
+    s.KeyCount = static_cast<int32_t>(s.Keys.size());
+  }
+  return "";
+}
+
+bool TiniFile::AddSection(const std::string& name) {
+  if (SectionExists(name)) return false;
+  Sections.emplace_back(name);
+  SectionCount = static_cast<int32_t>(Sections.size());
+  return true;
+}
+
+std::string TiniFile::Text() const {
+  std::string text;
+  for (const TIniSection& s : Sections) {
+    text += "[" + s.Name + "]\r\n";
+    for (const TIniKeyValue& k : s.Keys) text += k.Key + "=" + k.Value + "\r\n";
+  }
+  return text;
+}
+
+bool TiniFile::UpdateFile() {
+  const std::string text = Text();
+  const std::string temp = FileName + ".tmp";
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok || std::rename(temp.c_str(), FileName.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace frostmite

@@ -1,0 +1,180 @@
+#include "textures.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "gamelog.h"
+#include "platform.h"
+
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
+namespace frostmite {
+
+std::vector<uint32_t> TextureRegistry;
+
+namespace {
+
+struct DecodeState {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  size_t pos = 0;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<uint8_t> image;
+  std::vector<png_bytep> rows;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
+  auto* st = static_cast<DecodeState*>(png_get_io_ptr(png));
+  if (n > st->size - st->pos) png_error(png, "unexpected end of file");
+  std::memcpy(out, st->data + st->pos, n);
+  st->pos += n;
+}
+
+void Quiet(png_structp, png_const_charp) {}
+
+void OnError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+}  // namespace
+
+PngResult DecodePng(const uint8_t* data, size_t size, TexturePixels& out) {
+  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return PngResult::Damaged;
+  DecodeState state;
+  DecodeState* const st = &state;
+  st->data = data;
+  st->size = size;
+  st->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, Quiet);
+  if (!st->png) return PngResult::Damaged;
+  st->info = png_create_info_struct(st->png);
+  if (!st->info) {
+    png_destroy_read_struct(&st->png, nullptr, nullptr);
+    return PngResult::Damaged;
+  }
+  // libpng reports a broken file by jumping back here; everything it touches lives in *st.
+  if (setjmp(png_jmpbuf(st->png))) {
+    png_destroy_read_struct(&st->png, &st->info, nullptr);
+    return PngResult::Damaged;
+  }
+  png_set_read_fn(st->png, st, ReadFromMemory);
+  png_set_user_limits(st->png, kMaxPngSide, kMaxPngSide);
+  png_read_info(st->png, st->info);
+
+  const int colourType = png_get_color_type(st->png, st->info);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_destroy_read_struct(&st->png, &st->info, nullptr);
+    return PngResult::Palette;
+  }
+  const int bitDepth = png_get_bit_depth(st->png, st->info);
+  if (bitDepth == 16) png_set_strip_16(st->png);
+  if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(st->png);
+  png_set_interlace_handling(st->png);
+  png_read_update_info(st->png, st->info);
+
+  const int width = static_cast<int>(png_get_image_width(st->png, st->info));
+  const int height = static_cast<int>(png_get_image_height(st->png, st->info));
+  const int channels = png_get_channels(st->png, st->info);
+  const size_t rowBytes = png_get_rowbytes(st->png, st->info);
+  if (width <= 0 || height <= 0 || rowBytes < static_cast<size_t>(width) * channels)
+    png_error(st->png, "bad size");
+  st->image.resize(rowBytes * static_cast<size_t>(height));
+  st->rows.resize(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) st->rows[y] = st->image.data() + rowBytes * y;
+  png_read_image(st->png, st->rows.data());
+  png_destroy_read_struct(&st->png, &st->info, nullptr);
+
+  out.width = width;
+  out.height = height;
+  out.colourType = colourType;
+  out.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0;
+  const bool grey = (colourType & PNG_COLOR_MASK_COLOR) == 0;
+  // Textures keep the bottom row first.
+  for (int r = 0; r < height; ++r) {
+    const uint8_t* src = st->rows[static_cast<size_t>(height - 1 - r)];
+    uint8_t* dst = out.rgba.data() + static_cast<size_t>(r) * width * 4;
+    for (int x = 0; x < width; ++x, src += channels, dst += 4) {
+      if (grey) {
+        dst[0] = dst[1] = dst[2] = src[0];
+      } else {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+      }
+      dst[3] = hasAlpha ? src[channels - 1] : 255;
+    }
+  }
+  return PngResult::Ok;
+}
+
+PngResult DecodePngFile(const std::string& path, TexturePixels& out) {
+  const std::string real = platform::ResolvePath(path);
+  FILE* f = std::fopen(real.c_str(), "rb");
+  if (!f) return PngResult::Missing;
+  std::vector<uint8_t> bytes;
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  std::fclose(f);
+  return DecodePng(bytes.data(), bytes.size(), out);
+}
+
+bool LoadTexture(const std::string& name, uint32_t& texture) {
+  LogWrite("Loading Texture " + name + ": ", false, true);
+  bool result = false;
+  if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+    result = LoadPngTexture(name, texture);
+  LogWrite(result ? "OK" : "ERROR", true, false);
+  return result;
+}
+
+bool LoadPngTexture(const std::string& name, uint32_t& texture) {
+  if (!platform::FileExists(name)) {
+    platform::ReportMissingFile(name);
+    return false;
+  }
+  TexturePixels pixels;
+  // A damaged file is refused like a missing one: the game goes on with an empty slot.
+  if (DecodePngFile(name, pixels) != PngResult::Ok) return false;
+  texture = UploadTexture(static_cast<uint16_t>(pixels.width), static_cast<uint16_t>(pixels.height),
+                          GL_RGBA, pixels.rgba.data());
+  RegisterTexture(texture);
+  return true;
+}
+
+uint32_t UploadTexture(uint16_t width, uint16_t height, uint32_t format, const void* pixels) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, format == GL_RGBA ? GL_RGBA : 3, width, height, format,
+                    GL_UNSIGNED_BYTE, pixels);
+  return texture;
+}
+
+void RegisterTexture(uint32_t texture) {
+  TextureRegistry.push_back(texture);
+}
+
+void ReleaseTextures() {
+  for (uint32_t t : TextureRegistry) {
+    const GLuint name = t;
+    glDeleteTextures(1, &name);
+  }
+  TextureRegistry.clear();
+}
+
+}  // namespace frostmite

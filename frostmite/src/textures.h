@@ -1,0 +1,39 @@
+// Pictures: PNG files decoded into textures, and the registry that frees them all at exit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace frostmite {
+
+// Texture names in load order, deleted together at exit.
+extern std::vector<uint32_t> TextureRegistry;
+
+enum class PngResult { Ok, Missing, Palette, Damaged };
+
+// A decoded picture, ready for upload: RGBA bytes, first row = the image's bottom row.
+struct TexturePixels {
+  int width = 0;
+  int height = 0;
+  int colourType = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// The largest side we take; bigger files are refused as damaged rather than eating memory.
+constexpr int kMaxPngSide = 4096;
+
+// Decodes a PNG held in memory. Grey and RGB become opaque, grey+alpha and RGBA keep their
+// alpha, a transparency chunk is not applied, and palette images are refused.
+PngResult DecodePng(const uint8_t* data, size_t size, TexturePixels& out);
+PngResult DecodePngFile(const std::string& path, TexturePixels& out);
+
+bool LoadTexture(const std::string& name, uint32_t& texture);
+bool LoadPngTexture(const std::string& name, uint32_t& texture);
+// format: GL_RGBA or GL_RGB.
+uint32_t UploadTexture(uint16_t width, uint16_t height, uint32_t format, const void* pixels);
+void RegisterTexture(uint32_t texture);
+void ReleaseTextures();
+
+}  // namespace frostmite

@@ -1,0 +1,394 @@
+#include "window.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "gamelog.h"
+#include "map.h"
+#include "random.h"
+#include "render.h"
+#include "replay.h"
+#include "screens.h"
+#include "sound.h"
+#include "textures.h"
+#include "world.h"
+
+namespace frostmite {
+
+using namespace platform;
+
+int32_t ScreenWidth = 800, ScreenHeight = 600, HalfWidth = 400, HalfHeight = 300;
+int32_t ScreenHerz = 60, ScreenBits = 32;
+bool FullScreen = false, VSync = true, CenterScreen = true;
+bool GLReady = false;
+Handle WindowHandle = 0, DeviceContext = 0, RenderContext = 0;
+int32_t ExtraWidth = 0, ExtraHeight = 0;
+bool Keys[kKeyCount] = {};
+int32_t MouseX = 0, MouseY = 0;
+uint32_t FrameStepMs = 25;
+uint32_t LastStepTime = 0;
+std::string WindowCaption;
+
+namespace {
+
+bool swapControl = false;
+bool resourcesLoaded = false;
+bool classRegistered = false;
+
+// After a failed start there is nothing to play with: release what exists, quietly.
+void AbandonStart() {
+  if (RenderContext) {
+    MakeCurrent(0, 0);
+    DeleteContext(RenderContext);
+    RenderContext = 0;
+  }
+  if (WindowHandle) DestroyWindow(WindowHandle);
+  WindowHandle = 0;
+  if (classRegistered) UnregisterWindowClass(kWindowClassName);
+  if (FullScreen) ChangeDisplaySettings(nullptr, CDS_FULLSCREEN);
+  platform::Quit();
+}
+
+void RegisterStateHook() {
+  replay::SetStateHook([](replay::StateDump& d) {
+    d.Add("GameState", GameState);
+    d.Add("ScreenWidth", ScreenWidth);
+    d.Add("ScreenHeight", ScreenHeight);
+    d.Add("HalfWidth", HalfWidth);
+    d.Add("HalfHeight", HalfHeight);
+    d.Add("ScreenHerz", ScreenHerz);
+    d.Add("ScreenBits", ScreenBits);
+    d.Add("FullScreen", FullScreen);
+    d.Add("VSync", VSync);
+    d.Add("CenterScreen", CenterScreen);
+    d.Add("MusicEnabled", MusicEnabled);
+    d.Add("SoundEnabled", SoundEnabled);
+    d.Add("GLReady", GLReady);
+    d.Add("WindowCaption", WindowCaption);
+    Rect client;
+    if (GetClientRect(WindowHandle, client)) {
+      d.Add("ClientWidth", client.right - client.left);
+      d.Add("ClientHeight", client.bottom - client.top);
+    }
+    d.Add("TexturesLoaded", TextureRegistry.size());
+    d.Add("MaxX", TheMap.MaxX);
+    d.Add("MaxY", TheMap.MaxY);
+    d.Add("OffsetX", TheMap.OffsetX);
+    d.Add("ScrollY", TheMap.ScrollY);
+    d.Add("PointsLeft", TheMap.PointsLeft);
+    d.Add("EnemyStarts", TheMap.EnemyStarts.size());
+    d.Add("BonusSpots", TheMap.BonusSpots.size());
+    d.Add("Score", Score);
+    d.Add("Lives", Lives);
+    d.Add("RoundResult", RoundResult);
+    d.Add("Paused", Paused);
+    d.Add("Player.X", Player.X);
+    d.Add("Player.Y", Player.Y);
+    for (int i = 0; i < 3; ++i) {
+      const std::string e = "Enemy" + std::to_string(i);
+      d.Add(e + ".X", Enemies[i].X);
+      d.Add(e + ".Y", Enemies[i].Y);
+      d.Add(e + ".Kind", Enemies[i].Kind);
+    }
+  });
+}
+
+}  // namespace
+
+void ErrorBox(const std::string& text) {
+  MessageBox(text, "Error", MB_OK | MB_ICONERROR);
+}
+
+void EndAfterFailedStart() {
+  AbandonStart();
+  std::exit(EXIT_FAILURE);
+}
+
+void FatalError(const std::string& text) {
+  ErrorBox(text);
+  if (resourcesLoaded)
+    ShutdownGame();
+  else
+    AbandonStart();
+  std::exit(EXIT_FAILURE);
+}
+
+bool CreateGameWindow(int32_t width, int32_t height, int32_t herz, int32_t bits, bool fullScreen,
+                      bool vSync) {
+  ScreenWidth = width;
+  ScreenHeight = height;
+  ScreenHerz = herz;
+  ScreenBits = bits;
+  FullScreen = fullScreen;
+  VSync = vSync;
+  HalfWidth = ScreenWidth / 2;
+  HalfHeight = ScreenHeight / 2;
+  GLReady = false;
+
+  if (!RegisterWindowClass(kWindowClassName, GameWindowProc)) {
+    ErrorBox("Failed to register the window class...");
+    return false;
+  }
+  classRegistered = true;
+
+  // The style follows the request, not the switch's outcome: a failed switch leaves a
+  // borderless window of the requested size.
+  uint32_t style;
+  if (FullScreen) {
+    SwitchToFullScreen();
+    style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  } else {
+    style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  }
+
+  WindowHandle = CreateWindowEx(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, kWindowClassName,
+                                kWindowClassName, style, 0, 0, ScreenWidth, ScreenHeight);
+  if (!WindowHandle) {
+    ErrorBox("Unable to create window!");
+    return false;
+  }
+
+  // The first idle pass of the main loop runs one step.
+  FrameStepMs = 25;
+  LastStepTime = static_cast<uint32_t>(GetTimeMs()) - 25;
+
+  if (!InitOpenGL()) return false;
+  LoadResources();
+  return true;
+}
+
+void SwitchToFullScreen() {
+  DevMode mode;
+  mode.dmSize = 156;
+  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+  mode.dmPelsWidth = static_cast<uint32_t>(ScreenWidth);
+  mode.dmPelsHeight = static_cast<uint32_t>(ScreenHeight);
+  mode.dmBitsPerPel = static_cast<uint32_t>(ScreenBits);
+  mode.dmDisplayFrequency = static_cast<uint32_t>(ScreenHerz);
+  if (ChangeDisplaySettings(&mode, CDS_FULLSCREEN) == DISP_CHANGE_FAILED) {
+    ErrorBox("Unable to switch to fullscreen!");
+    FullScreen = false;
+  }
+}
+
+void SetupPixelFormat(Handle dc) {
+  PixelFormatDescriptor pfd;
+  pfd.nSize = 40;
+  pfd.nVersion = 1;
+  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  pfd.cColorBits = static_cast<uint8_t>(ScreenBits);
+  pfd.cDepthBits = 32;
+  const int format = ChoosePixelFormat(dc, pfd);
+  if (format == 0) {
+    ErrorBox("Unable to find a suitable pixel format!");
+    return;
+  }
+  if (!SetPixelFormat(dc, format, pfd)) ErrorBox("Unable to set the pixel format!");
+}
+
+bool InitOpenGL() {
+  DeviceContext = GetDC(WindowHandle);
+  if (!DeviceContext) {
+    ErrorBox("Unable to get a device context!");
+    return false;
+  }
+  SetupPixelFormat(DeviceContext);
+  RenderContext = CreateContext(DeviceContext);
+  if (!RenderContext) {
+    ErrorBox("Unable to create an OpenGL rendering context!");
+    return false;
+  }
+  if (!MakeCurrent(DeviceContext, RenderContext)) {
+    ErrorBox("Unable to activate OpenGL rendering context!");
+    return false;
+  }
+  swapControl = SwapControlAvailable();
+  SetVSync(VSync ? 0 : 1);
+
+  Rect client;
+  GetClientRect(WindowHandle, client);
+  ExtraWidth = ScreenWidth - (client.right - client.left);
+  ExtraHeight = ScreenHeight - (client.bottom - client.top);
+
+  int32_t x = 0, y = 0;
+  if (!FullScreen) {
+    const Rect work = GetWorkArea();
+    if (CenterScreen) {
+      x = work.right / 2 - (ScreenWidth + ExtraWidth) / 2;
+      y = work.bottom / 2 - (ScreenHeight + ExtraHeight) / 2;
+    }
+  }
+  SetWindowPos(WindowHandle, x, y, ScreenWidth + ExtraWidth, ScreenHeight + ExtraHeight);
+  ShowWindow(WindowHandle);
+  SetForegroundWindow(WindowHandle);
+  SetFocus(WindowHandle);
+
+  GLReady = true;
+  ResizeScene(ScreenWidth, ScreenHeight);
+
+  glClearDepth(1.0);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_DEPTH_TEST);
+  glShadeModel(GL_SMOOTH);
+  glDisable(GL_ALPHA_TEST);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+
+  Randomize(ClockSeed());
+  return true;
+}
+
+void ResizeScene(int32_t width, int32_t height) {
+  if (!GLReady) return;
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  // A minimised window reports no height; the projection is replaced every frame anyway.
+  const double aspect = height != 0 ? static_cast<double>(width) / height : 1.0;
+  gluPerspective(45.0, aspect, 0.1, 300.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void SetVSync(int mode) {
+  if (!swapControl) return;
+  const int interval = GetSwapInterval();
+  if (mode == 0) {
+    if (interval != 1) SetSwapInterval(1);
+  } else if (mode == 1) {
+    if (interval != 0) SetSwapInterval(0);
+  }
+}
+
+intptr_t GameWindowProc(Handle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  const uint32_t key = static_cast<uint32_t>(wParam) & 0xFFFF;
+  switch (message) {
+    case WM_CREATE: return 0;
+    case WM_SIZE:
+      ResizeScene(static_cast<int32_t>(LowWord(lParam)), static_cast<int32_t>(HighWord(lParam)));
+      return 0;
+    case WM_CLOSE: PostQuitMessage(0); return 0;
+    case WM_KEYDOWN:
+      if (key < 256) Keys[key] = true;
+      return 0;
+    case WM_KEYUP:
+      if (key < 256) Keys[key] = false;
+      return 0;
+    case WM_MOUSEMOVE:
+      MouseX = static_cast<int32_t>(LowWord(lParam));
+      MouseY = static_cast<int32_t>(HighWord(lParam));
+      return 0;
+    case WM_LBUTTONDOWN: Keys[kMouseLeft] = true; return 0;
+    case WM_LBUTTONUP: Keys[kMouseLeft] = false; return 0;
+    case WM_RBUTTONDOWN: Keys[kMouseRight] = true; return 0;
+    case WM_RBUTTONUP: Keys[kMouseRight] = false; return 0;
+    case WM_MBUTTONDOWN: Keys[kMouseMiddle] = true; return 0;
+    case WM_MBUTTONUP: Keys[kMouseMiddle] = false; return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+uint32_t RunDueSteps(uint32_t now, uint32_t& lastStepTime, uint32_t stepMs,
+                     const std::function<void()>& step) {
+  uint32_t remainder = now - lastStepTime;
+  uint32_t count = 0;
+  if (stepMs == 0) return 0;
+  while (remainder >= stepMs) {
+    step();
+    remainder -= stepMs;
+    ++count;
+  }
+  lastStepTime = now - remainder;
+  return count;
+}
+
+int MainLoop() {
+  Msg msg;
+  for (;;) {
+    // One message per pass; a pass that handled one draws nothing.
+    if (PeekMessage(msg)) {
+      if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+      TranslateMessage(msg);
+      DispatchMessage(msg);
+    } else {
+      const uint32_t now = static_cast<uint32_t>(GetTimeMs());
+      RunDueSteps(now, LastStepTime, FrameStepMs, UpdateStep);
+      DrawFrame();
+    }
+  }
+}
+
+int64_t GetTimeMs() {
+  int64_t frequency = 0, count = 0;
+  QueryPerformanceFrequency(frequency);
+  QueryPerformanceCounter(count);
+  if (frequency <= 0) return 0;
+  return std::llround(static_cast<double>(count * 1000) / static_cast<double>(frequency));
+}
+
+void SetWindowCaption(const std::string& text) {
+  WindowCaption = text + " ";
+  if (WindowHandle) SetWindowText(WindowHandle, WindowCaption);
+}
+
+void LoadResources() {
+  OpenLog();
+  InitSound();
+  glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+  TextFont = CreateBitmapFont(DeviceContext, "Arial", 8, 24);
+  GameState = stLogo;
+  LoadScreenImages();
+  SetWindowCaption("Tinzelvik");
+  ScatterSnowflakes();
+  InitMapRecord(TheMap);
+  StartLogoTimer();
+  RegisterStateHook();
+  resourcesLoaded = true;
+  DrawLoadingFrame("Loading resources...");
+}
+
+void DrawLoadingFrame(const std::string& text) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_TEXTURE_2D);
+  Enter2D();
+  PrintText(TextFont, text, 10, 45, kRed, 255);
+  Leave2D();
+  SwapBuffers(DeviceContext);
+}
+
+void ReleaseResources() {
+  ShutdownSound();
+  ReleaseTextures();
+  CloseLog();
+}
+
+void ShutdownGame() {
+  if (FullScreen) ChangeDisplaySettings(nullptr, CDS_FULLSCREEN);
+  KillGameWindow();
+}
+
+void KillGameWindow() {
+  ReleaseResources();
+  resourcesLoaded = false;
+  DeleteBitmapFont(TextFont);
+  if (RenderContext) {
+    if (!MakeCurrent(0, 0)) ErrorBox("Release of DC and RC failed!");
+    if (!DeleteContext(RenderContext)) ErrorBox("Release of rendering context failed!");
+    RenderContext = 0;
+  }
+  if (DeviceContext && !ReleaseDC(WindowHandle, DeviceContext))
+    ErrorBox("Release of device context failed!");
+  DeviceContext = 0;
+  if (WindowHandle && !DestroyWindow(WindowHandle)) ErrorBox("Unable to destroy window!");
+  WindowHandle = 0;
+  if (classRegistered && !UnregisterWindowClass(kWindowClassName))
+    ErrorBox("Unable to unregister window class!");
+  classRegistered = false;
+  platform::Quit();
+}
+
+}  // namespace frostmite

@@ -1,0 +1,68 @@
+// The spine of the game: the window and its GL context, the input flags, the start-up
+// sequence, the main loop with its fixed 25 ms step, and shutdown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform.h"
+
+namespace frostmite {
+
+// Screen globals, from Options.ini.
+extern int32_t ScreenWidth, ScreenHeight, HalfWidth, HalfHeight;
+extern int32_t ScreenHerz, ScreenBits;
+extern bool FullScreen, VSync, CenterScreen;
+extern bool GLReady;
+
+extern platform::Handle WindowHandle, DeviceContext, RenderContext;
+extern int32_t ExtraWidth, ExtraHeight;
+
+// 0..255 by virtual-key code, 256 left, 257 right, 258 middle mouse button. Set by the press,
+// cleared by the release and by whoever acts on it.
+constexpr int kKeyCount = 259;
+constexpr int kMouseLeft = 256, kMouseRight = 257, kMouseMiddle = 258;
+extern bool Keys[kKeyCount];
+extern int32_t MouseX, MouseY;
+
+extern uint32_t FrameStepMs;
+extern uint32_t LastStepTime;
+extern std::string WindowCaption;
+
+constexpr const char* kWindowClassName = "Quorvel_OpenGL_Engine";
+
+bool CreateGameWindow(int32_t width, int32_t height, int32_t herz, int32_t bits, bool fullScreen,
+                      bool vSync);
+void SetupPixelFormat(platform::Handle dc);
+bool InitOpenGL();
+void ResizeScene(int32_t width, int32_t height);
+void SwitchToFullScreen();
+intptr_t GameWindowProc(platform::Handle window, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam);
+int MainLoop();
+void ShutdownGame();
+void KillGameWindow();
+int64_t GetTimeMs();
+void SetVSync(int mode);
+void SetWindowCaption(const std::string& text);
+void LoadResources();
+void DrawLoadingFrame(const std::string& text);
+void ReleaseResources();
+
+// Runs `step` once for every whole `stepMs` between `lastStepTime` and `now` (32-bit clock,
+// wrapping), moves `lastStepTime` on by the steps taken, and returns how many ran.
+uint32_t RunDueSteps(uint32_t now, uint32_t& lastStepTime, uint32_t stepMs,
+                     const std::function<void()>& step);
+
+// Shows the error box and ends the program cleanly: what was set up is released first.
+[[noreturn]] void FatalError(const std::string& text);
+
+// Ends the program after a start that failed (its error box already shown), releasing what the
+// start had set up.
+[[noreturn]] void EndAfterFailedStart();
+
+// The error box every failure of the window and context uses.
+void ErrorBox(const std::string& text);
+
+}  // namespace frostmite
