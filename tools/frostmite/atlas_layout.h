@@ -24,11 +24,15 @@ constexpr int kSouth = 4;
 constexpr int kWest = 8;
 
 // Rows 0..3: the sixteen wall joins, mask = row * 4 + col.
-constexpr TilePos Wall(int mask) { return {mask & 3, (mask >> 2) & 3}; }
+constexpr TilePos Wall(int mask) {
+  return {mask & 3, (mask >> 2) & 3};
+}
 
 // Row 4: open ground. Column 0 is plain; 1..3 are variants with faint sparkles (mix them in to
 // break up large areas).
-constexpr TilePos Ground(int variant) { return {variant & 3, 4}; }
+constexpr TilePos Ground(int variant) {
+  return {variant & 3, 4};
+}
 
 // Row 5: ground in the shadow of walls (light comes from the top left, so a wall casts its
 // shadow onto the cell below it and the cell to its right).

@@ -1,0 +1,315 @@
+// Checks the pictures the generators put into the game folder: the sizes and colour types the
+// game's loader expects, the atlas wall joins, the animation frames and where sprites sit.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "atlas_layout.h"
+
+namespace {
+
+namespace fa = frostmite_atlas;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  int colorType = -1;
+  std::vector<uint8_t> rgba;  // expanded to 8-bit RGBA, top row first
+  bool ok = false;
+
+  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+  int Alpha(int x, int y) const { return At(x, y)[3]; }
+};
+
+Image Load(const std::string& relative) {
+  Image img;
+  std::string path = std::string(FROSTMITE_GAME_DIR) + "/" + relative;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return img;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return Image{};
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  img.width = static_cast<int>(png_get_image_width(png, info));
+  img.height = static_cast<int>(png_get_image_height(png, info));
+  img.colorType = png_get_color_type(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+  std::vector<png_bytep> rows(img.height);
+  for (int y = 0; y < img.height; ++y) rows[y] = &img.rgba[static_cast<size_t>(y) * img.width * 4];
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  img.ok = true;
+  return img;
+}
+
+// ---- Every file the game loads, with the size and PNG colour type it must have ----
+
+struct FileCase {
+  const char* path;
+  int width, height, colorType;
+};
+
+constexpr int kRgb = PNG_COLOR_TYPE_RGB;
+constexpr int kRgba = PNG_COLOR_TYPE_RGB_ALPHA;
+
+const FileCase kFiles[] = {
+    {"data/mylogo.png", 256, 256, kRgba},       {"data/gfx/Titul.png", 800, 600, kRgb},
+    {"data/gfx/Titul11.png", 512, 512, kRgba},  {"data/gfx/sn1.png", 64, 64, kRgba},
+    {"data/gfx/sn2.png", 64, 64, kRgba},        {"data/gfx/sn3.png", 64, 64, kRgba},
+    {"data/Gfx/snow.png", 112, 224, kRgb},      {"data/Gfx/snow2.png", 112, 224, kRgb},
+    {"data/Gfx/Point1.png", 32, 32, kRgba},     {"data/Gfx/SPoint1.png", 32, 32, kRgba},
+    {"data/Gfx/pack.png", 64, 64, kRgba},       {"data/gfx/tree1.png", 64, 128, kRgba},
+    {"data/gfx/tree2.png", 64, 128, kRgba},     {"data/gfx/tree3.png", 64, 128, kRgba},
+    {"data/gfx/tree4.png", 64, 128, kRgba},     {"data/gfx/tree5.png", 64, 128, kRgba},
+    {"data/Gfx/gh10.png", 28, 28, kRgba},       {"data/Gfx/gh11.png", 28, 28, kRgba},
+    {"data/Gfx/gh12.png", 28, 28, kRgba},       {"data/Gfx/gh20.png", 28, 28, kRgba},
+    {"data/Gfx/gh21.png", 28, 28, kRgba},       {"data/Gfx/gh22.png", 28, 28, kRgba},
+    {"data/Gfx/gh30.png", 28, 28, kRgba},       {"data/Gfx/gh31.png", 28, 28, kRgba},
+    {"data/Gfx/gh32.png", 28, 28, kRgba},       {"data/Gfx/gh40.png", 28, 28, kRgba},
+    {"data/Gfx/gh41.png", 28, 28, kRgba},       {"data/Gfx/gh42.png", 28, 28, kRgba},
+    {"data/Gfx/gh50.png", 28, 28, kRgba},       {"data/Gfx/gh51.png", 28, 28, kRgba},
+    {"data/Gfx/gh52.png", 28, 28, kRgba},       {"data/Gfx/Life.png", 32, 32, kRgba},
+    {"data/Gfx/LoseLife.png", 512, 512, kRgba}, {"data/Gfx/LoseGame.png", 512, 512, kRgba},
+    {"data/Gfx/Win.png", 512, 512, kRgba},      {"data/Gfx/b1.png", 32, 32, kRgba},
+    {"data/Gfx/b2.png", 32, 32, kRgba},         {"data/Gfx/b3.png", 32, 32, kRgba},
+    {"data/Gfx/b4.png", 32, 32, kRgba},         {"data/Gfx/b5.png", 32, 32, kRgba},
+};
+
+class GameImage : public testing::TestWithParam<FileCase> {};
+
+TEST_P(GameImage, HasTheSizeAndColourTypeTheLoaderTakes) {
+  const FileCase& c = GetParam();
+  Image img = Load(c.path);
+  ASSERT_TRUE(img.ok) << c.path << " is missing or unreadable";
+  EXPECT_EQ(img.width, c.width) << c.path;
+  EXPECT_EQ(img.height, c.height) << c.path;
+  // The loader refuses palette images and ignores tRNS, so transparency must be a real channel.
+  EXPECT_EQ(img.colorType, c.colorType) << c.path;
+  if (c.colorType == kRgba) {
+    // A sprite drawn over the maze must not be a solid block: some of it is see-through.
+    int clear = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) clear += img.Alpha(x, y) == 0;
+    EXPECT_GT(clear, 0) << c.path << " has no transparent pixel";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GameImage, testing::ValuesIn(kFiles),
+                         [](const testing::TestParamInfo<FileCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.path; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+// ---- Atlas wall joins ----
+
+// The outline is night blue; nothing else in the atlas is that close to it.
+bool IsOutline(const uint8_t* p) {
+  int dr = p[0] - 0x1B, dg = p[1] - 0x2A, db = p[2] - 0x4A;
+  return dr * dr + dg * dg + db * db < 30 * 30;
+}
+
+// Share of outline pixels along one side of a tile, over the straight middle part of that side
+// (the corners may be rounded).
+double OutlineShare(const Image& atlas, fa::TilePos t, int side) {
+  int hits = 0, total = 0;
+  for (int i = 9; i <= 18; ++i) {
+    int x = 0, y = 0;
+    switch (side) {
+      case fa::kNorth: x = i, y = 0; break;
+      case fa::kSouth: x = i, y = fa::kTile - 1; break;
+      case fa::kWest: x = 0, y = i; break;
+      case fa::kEast: x = fa::kTile - 1, y = i; break;
+    }
+    hits += IsOutline(atlas.At(t.col * fa::kTile + x, t.row * fa::kTile + y));
+    ++total;
+  }
+  return static_cast<double>(hits) / total;
+}
+
+class AtlasJoins : public testing::TestWithParam<const char*> {};
+
+TEST_P(AtlasJoins, WallsAreOutlinedExactlyOnTheirOpenSides) {
+  Image atlas = Load(GetParam());
+  ASSERT_TRUE(atlas.ok);
+  ASSERT_EQ(atlas.width, fa::kTile * fa::kColumns);
+  ASSERT_EQ(atlas.height, fa::kTile * fa::kRows);
+  for (int mask = 0; mask < 16; ++mask) {
+    for (int side : {fa::kNorth, fa::kEast, fa::kSouth, fa::kWest}) {
+      double share = OutlineShare(atlas, fa::Wall(mask), side);
+      if (mask & side) {
+        EXPECT_EQ(share, 0.0) << GetParam() << " mask " << mask << " side " << side
+                              << " is joined but shows an edge";
+      } else {
+        EXPECT_GT(share, 0.8) << GetParam() << " mask " << mask << " side " << side
+                              << " is open but has no outline";
+      }
+    }
+  }
+}
+
+TEST_P(AtlasJoins, GroundTilesHaveNoEdgeLines) {
+  Image atlas = Load(GetParam());
+  ASSERT_TRUE(atlas.ok);
+  for (int row = 4; row < fa::kRows; ++row) {
+    for (int col = 0; col < fa::kColumns; ++col) {
+      for (int side : {fa::kNorth, fa::kEast, fa::kSouth, fa::kWest})
+        EXPECT_EQ(OutlineShare(atlas, {col, row}, side), 0.0)
+            << GetParam() << " ground tile " << col << "," << row;
+    }
+  }
+}
+
+TEST_P(AtlasJoins, JoinedWallsMeetWithoutAStep) {
+  // Two walls side by side with the same open top and bottom must continue each other: the
+  // colours along the shared edge agree row by row.
+  Image atlas = Load(GetParam());
+  ASSERT_TRUE(atlas.ok);
+  for (int a = 0; a < 16; ++a) {
+    if (!(a & fa::kEast)) continue;
+    for (int b = 0; b < 16; ++b) {
+      if (!(b & fa::kWest)) continue;
+      if ((a & (fa::kNorth | fa::kSouth)) != (b & (fa::kNorth | fa::kSouth))) continue;
+      fa::TilePos ta = fa::Wall(a), tb = fa::Wall(b);
+      double diff = 0;
+      for (int y = 0; y < fa::kTile; ++y) {
+        const uint8_t* pa = atlas.At(ta.col * fa::kTile + fa::kTile - 1, ta.row * fa::kTile + y);
+        const uint8_t* pb = atlas.At(tb.col * fa::kTile, tb.row * fa::kTile + y);
+        for (int ch = 0; ch < 3; ++ch) diff += std::abs(pa[ch] - pb[ch]);
+      }
+      EXPECT_LT(diff / (fa::kTile * 3), 30) << GetParam() << " masks " << a << " | " << b;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Atlases, AtlasJoins,
+                         testing::Values("data/Gfx/snow.png", "data/Gfx/snow2.png"));
+
+// ---- Sprites: frames that animate, and where each sprite stands ----
+
+std::string EnemyFrame(int set, int frame) {
+  return "data/Gfx/gh" + std::to_string(set) + std::to_string(frame) + ".png";
+}
+
+double ShareDifferent(const Image& a, const Image& b) {
+  int diff = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4) {
+    int d = 0;
+    for (int ch = 0; ch < 4; ++ch) d += std::abs(a.rgba[i + ch] - b.rgba[i + ch]);
+    diff += d > 24;
+  }
+  return static_cast<double>(diff) / (a.rgba.size() / 4);
+}
+
+struct Centroid {
+  double x = 0, y = 0, lowest = -1;
+};
+
+// Centre of the solid part of a sprite and the lowest solid row.
+Centroid Solid(const Image& img) {
+  Centroid c;
+  double n = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.Alpha(x, y) > 160) {
+        c.x += x + 0.5;
+        c.y += y + 0.5;
+        n += 1;
+        c.lowest = y;
+      }
+  if (n > 0) c.x /= n, c.y /= n;
+  return c;
+}
+
+TEST(EnemyFrames, EachSetOfThreeFramesReallyAnimates) {
+  for (int set = 1; set <= 5; ++set) {
+    Image f[3] = {Load(EnemyFrame(set, 0)), Load(EnemyFrame(set, 1)), Load(EnemyFrame(set, 2))};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(f[i].ok) << EnemyFrame(set, i);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_GT(ShareDifferent(f[i], f[(i + 1) % 3]), 0.03)
+          << "set " << set << ": frames " << i << " and " << (i + 1) % 3 << " look the same";
+  }
+}
+
+TEST(EnemyFrames, TheThreeSpiritsHaveDistinctColours) {
+  double mean[3][3] = {};
+  for (int set = 1; set <= 3; ++set) {
+    Image img = Load(EnemyFrame(set, 0));
+    ASSERT_TRUE(img.ok);
+    double n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.Alpha(x, y) == 255) {
+          for (int ch = 0; ch < 3; ++ch) mean[set - 1][ch] += img.At(x, y)[ch];
+          n += 1;
+        }
+    ASSERT_GT(n, 100) << "set " << set << " is almost empty";
+    for (double& ch : mean[set - 1]) ch /= n;
+  }
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b) {
+      double d =
+          std::hypot(mean[a][0] - mean[b][0], mean[a][1] - mean[b][1], mean[a][2] - mean[b][2]);
+      EXPECT_GT(d, 50) << "spirits " << a + 1 << " and " << b + 1 << " are too alike";
+    }
+}
+
+TEST(SpritePlacement, SpritesSitWhereTheGameDrawsTheirCell) {
+  // The game draws a point at its cell's corner (centre of the cell = sprite (14, 14)), the super
+  // point and bonuses 2 px left and 4 px up (cell centre = (16, 18)), the player 16 px left and
+  // 44 px up with the feet near the bottom, and an enemy 10 px up.
+  struct Case {
+    const char* path;
+    double cx, cy, tolerance;
+  };
+  const Case cases[] = {
+      {"data/Gfx/Point1.png", 14, 14, 2}, {"data/Gfx/SPoint1.png", 16, 18, 3},
+      {"data/Gfx/b1.png", 16, 17, 3},     {"data/Gfx/b3.png", 16, 17, 3},
+      {"data/Gfx/b4.png", 16, 17, 3},     {"data/Gfx/b5.png", 16, 17, 3},
+      {"data/Gfx/pack.png", 30, 44, 6},   {"data/Gfx/gh10.png", 14, 14, 3},
+  };
+  for (const Case& c : cases) {
+    Image img = Load(c.path);
+    ASSERT_TRUE(img.ok) << c.path;
+    Centroid s = Solid(img);
+    EXPECT_NEAR(s.x, c.cx, c.tolerance) << c.path;
+    EXPECT_NEAR(s.y, c.cy, c.tolerance) << c.path;
+  }
+  Image player = Load("data/Gfx/pack.png");
+  EXPECT_GE(Solid(player).lowest, 58) << "the player's feet should reach the image's bottom";
+}
+
+TEST(ResultPictures, ArePanelsWithClearCornersAndASolidMiddle) {
+  for (const char* path : {"data/Gfx/LoseLife.png", "data/Gfx/LoseGame.png", "data/Gfx/Win.png"}) {
+    Image img = Load(path);
+    ASSERT_TRUE(img.ok) << path;
+    EXPECT_EQ(img.Alpha(0, 0), 0) << path;
+    EXPECT_EQ(img.Alpha(511, 511), 0) << path;
+    EXPECT_EQ(img.Alpha(256, 256), 255) << path;
+    EXPECT_EQ(img.Alpha(256, 440), 255) << path;
+  }
+  // The three pictures must be told apart at a glance.
+  Image a = Load("data/Gfx/LoseLife.png"), b = Load("data/Gfx/LoseGame.png"),
+        c = Load("data/Gfx/Win.png");
+  EXPECT_GT(ShareDifferent(a, b), 0.2);
+  EXPECT_GT(ShareDifferent(b, c), 0.2);
+  EXPECT_GT(ShareDifferent(a, c), 0.2);
+}
+
+}  // namespace
