@@ -1,0 +1,7 @@
+#include "PathFind.h"
+
+namespace gg {
+
+void SetPathMapSize(int32_t, int32_t) {}
+
+}  // namespace gg

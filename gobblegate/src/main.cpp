@@ -1,0 +1,5 @@
+#include "u_game.h"
+
+int main() {
+  return gg::GameMain();
+}

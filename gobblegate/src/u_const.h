@@ -1,0 +1,15 @@
+// Fixed tables of the game.
+#pragma once
+
+#include <cstdint>
+
+namespace gg {
+
+// How long each kind of chase picture stays between mazes, in ticks.
+inline constexpr int32_t IntermissionDurations[2] = {2000, 2000};
+
+// Ghost speed factor by the hero's difficulty 1..3; index 0 is never used for speed (see
+// ClampDifficulty in u_player).
+inline constexpr float GhostSpeeds[4] = {0.5f, 0.5f, 0.7f, 0.8f};
+
+}  // namespace gg

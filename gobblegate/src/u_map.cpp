@@ -1,0 +1,328 @@
+#include "u_map.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "PathFind.h"
+#include "u_files.h"
+#include "u_game.h"
+#include "u_messages.h"
+
+namespace gg {
+
+namespace {
+
+uint32_t Le16(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+
+constexpr int32_t kMaxSide = 4096;
+constexpr int32_t kMinSide = 3;
+
+bool IsWallLike(uint8_t kind) {
+  return kind == ckWall || kind == ckBadWall || kind == ckDoor;
+}
+
+// A cell outside the grid counts as a wall when a marker looks for its open side.
+bool IsWallAt(const TMap& map, int32_t x, int32_t y) {
+  const TCell* c = CellAt(map, x, y);
+  return !c || c->kind == ckWall || c->kind == ckBadWall;
+}
+
+}  // namespace
+
+int32_t RoundI(double value) {
+  return int32_t(std::nearbyint(value));
+}
+
+std::optional<TBitmap> DecodeBmp(const uint8_t* data, size_t size) {
+  if (size < 26 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
+  const uint32_t pixelOffset = Le32(data + 10);
+  const uint32_t headerSize = Le32(data + 14);
+  int64_t width, height;
+  int bits;
+  uint32_t compression = 0, coloursUsed = 0;
+  size_t paletteEntry = 4;
+  if (headerSize == 12) {
+    width = Le16(data + 18);
+    height = int16_t(Le16(data + 20));
+    bits = int(Le16(data + 24));
+    paletteEntry = 3;
+  } else if (headerSize >= 40 && size >= 14 + size_t(40)) {
+    width = int32_t(Le32(data + 18));
+    height = int32_t(Le32(data + 22));
+    bits = int(Le16(data + 28));
+    compression = Le32(data + 30);
+    coloursUsed = Le32(data + 46);
+  } else {
+    return std::nullopt;
+  }
+  const bool topDown = height < 0;
+  if (topDown) height = -height;
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
+  if (compression != 0 || (bits != 8 && bits != 24 && bits != 32)) return std::nullopt;
+
+  std::vector<uint8_t> palette;  // RGB triples
+  if (bits == 8) {
+    const size_t count = coloursUsed == 0 || coloursUsed > 256 ? 256 : coloursUsed;
+    const size_t start = 14 + size_t(headerSize);
+    if (start > size) return std::nullopt;
+    const size_t avail = std::min(count, (size - start) / paletteEntry);
+    palette.assign(256 * 3, 0);
+    for (size_t i = 0; i < avail; ++i) {
+      const uint8_t* e = data + start + i * paletteEntry;
+      palette[i * 3] = e[2];
+      palette[i * 3 + 1] = e[1];
+      palette[i * 3 + 2] = e[0];
+    }
+  }
+  const size_t stride = (size_t(width) * bits / 8 + 3) & ~size_t(3);
+  if (pixelOffset > size || (size - pixelOffset) / stride < size_t(height)) return std::nullopt;
+
+  TBitmap bmp;
+  bmp.width = int32_t(width);
+  bmp.height = int32_t(height);
+  bmp.rgb.resize(size_t(width) * height * 3);
+  for (int64_t y = 0; y < height; ++y) {
+    const int64_t stored = topDown ? y : height - 1 - y;
+    const uint8_t* row = data + pixelOffset + size_t(stored) * stride;
+    for (int64_t x = 0; x < width; ++x) {
+      uint8_t* d = &bmp.rgb[(size_t(y) * width + x) * 3];
+      if (bits == 8) {
+        const uint8_t* p = &palette[size_t(row[x]) * 3];
+        d[0] = p[0];
+        d[1] = p[1];
+        d[2] = p[2];
+      } else {
+        const uint8_t* s = row + x * (bits / 8);
+        d[0] = s[2];
+        d[1] = s[1];
+        d[2] = s[0];
+      }
+    }
+  }
+  return bmp;
+}
+
+uint8_t CellKindOfColour(uint8_t r, uint8_t g, uint8_t b) {
+  struct Entry {
+    uint8_t r, g, b, kind;
+  };
+  static constexpr Entry kTable[] = {
+      {255, 0, 0, ckFloor},     {0, 148, 255, ckFloor},    {255, 255, 255, ckFloor},
+      {127, 51, 0, ckDoor},     {64, 64, 64, ckBadWall},   {255, 0, 110, ckEnergizer},
+      {33, 0, 127, ckTutorial}, {160, 160, 160, ckPellet}, {0, 38, 255, ckFloor},
+  };
+  for (const Entry& e : kTable)
+    if (e.r == r && e.g == g && e.b == b) return e.kind;
+  return ckWall;
+}
+
+TCell* CellAt(TMap& map, int32_t x, int32_t y) {
+  if (x < 0 || y < 0 || x >= map.width || y >= map.height) return nullptr;
+  return &map.cells[x][y];
+}
+
+const TCell* CellAt(const TMap& map, int32_t x, int32_t y) {
+  if (x < 0 || y < 0 || x >= map.width || y >= map.height) return nullptr;
+  return &map.cells[x][y];
+}
+
+void LoadMap(TMap& map, const std::string& path) {
+  const std::string real = ResolvePath(path);
+  struct stat st;
+  if (real.empty() || stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (zgl_Trace) zgl_Trace("missing-file", path.c_str());
+    return;
+  }
+  std::vector<uint8_t> bytes;
+  std::optional<TBitmap> bmp;
+  if (ReadWholeFile(real, bytes)) bmp = DecodeBmp(bytes.data(), bytes.size());
+  if (!bmp || bmp->width < kMinSide || bmp->height < kMinSide) {
+    std::fprintf(stderr, "%s: not a maze bitmap the game can read; the maze stays as it was\n",
+                 path.c_str());
+    return;
+  }
+  BuildMap(map, *bmp, path);
+}
+
+void BuildMap(TMap& map, const TBitmap& bmp, const std::string& path) {
+  static constexpr uint8_t kStart[3] = {255, 0, 0};
+  static constexpr uint8_t kMarker[3] = {0, 148, 255};
+  static constexpr uint8_t kHome[3] = {0, 38, 255};
+  auto is = [](const uint8_t* p, const uint8_t* c) {
+    return p[0] == c[0] && p[1] == c[1] && p[2] == c[2];
+  };
+
+  map.fileName = path;
+  for (int i = 1; i <= 4; ++i) Ghosts[i].active = false;
+  map.ghostCount = 0;
+  map.width = bmp.width;
+  map.height = bmp.height;
+  map.cells.assign(size_t(map.width), std::vector<TCell>(size_t(map.height)));
+  SetPathMapSize(map.width, map.height);
+  map.pelletsLeft = 0;
+  map.pelletsTotal = 0;
+  TutorialStep = 0;
+  for (int i = 1; i <= 6; ++i) Portals[i].open = false;
+
+  std::vector<std::pair<int32_t, int32_t>> markers;
+  for (int32_t y = 0; y < map.height; ++y) {
+    for (int32_t x = 0; x < map.width; ++x) {
+      const uint8_t* p = &bmp.rgb[(size_t(y) * map.width + x) * 3];
+      TCell& cell = map.cells[x][y];
+      cell.kind = CellKindOfColour(p[0], p[1], p[2]);
+      if (is(p, kStart)) {
+        InitPlayer(Player, x, y);
+        map.startX = float(x);
+        map.startY = float(y);
+      } else if (cell.kind == ckPellet) {
+        ++map.pelletsLeft;
+      } else if (is(p, kHome)) {
+        // Only four ghosts exist; further homes are plain floor.
+        if (map.ghostCount < 4) {
+          ++map.ghostCount;
+          TGhost& ghost = Ghosts[map.ghostCount];
+          InitGhost(ghost, uint8_t(map.ghostCount), x, y);
+          ghost.releaseDelay = (map.ghostCount - 1) * 2000;
+        }
+      } else if (is(p, kMarker)) {
+        markers.emplace_back(x, y);
+      }
+    }
+  }
+  map.pelletsTotal = map.pelletsLeft;
+
+  for (int32_t y = 0; y < map.height; ++y)
+    for (int32_t x = 0; x < map.width; ++x) map.cells[x][y].mask = CellWallMask(map, x, y);
+
+  // Markers open the fixed portals 3 to 6 in reading order. A marker whose portal would lie
+  // outside the grid opens nothing, and markers beyond the fourth are plain floor.
+  int32_t next = 3;
+  for (const auto& [mx, my] : markers) {
+    if (next > 6) break;
+    int32_t dir;
+    if (!IsWallAt(map, mx, my + 1))
+      dir = 90;
+    else if (!IsWallAt(map, mx, my - 1))
+      dir = 270;
+    else if (!IsWallAt(map, mx - 1, my))
+      dir = 180;
+    else
+      dir = 0;
+    const int32_t px = mx - RoundI(m_Cos(dir));
+    const int32_t py = my - RoundI(m_Sin(dir));
+    if (!CellAt(map, px, py)) continue;
+    TPortal& portal = Portals[next++];
+    portal.open = true;
+    portal.glow = 0;
+    portal.direction = dir;
+    portal.x = float(px);
+    portal.y = float(py);
+  }
+}
+
+uint8_t CellWallMask(const TMap& map, int32_t x, int32_t y) {
+  auto wallLike = [&](int32_t cx, int32_t cy) {
+    const TCell* c = CellAt(map, cx, cy);
+    return c && IsWallLike(c->kind);
+  };
+  uint8_t mask = 0;
+  if (y > 0 && wallLike(x, y - 1)) mask += 1;
+  if (x > 0 && wallLike(x - 1, y)) mask += 2;
+  if (x < map.width - 2 && wallLike(x + 1, y)) mask += 4;
+  if (y < map.height - 2 && wallLike(x, y + 1)) mask += 8;
+  return mask == 0 ? 16 : mask;
+}
+
+bool IsPassable(const TMap& map, int32_t heading, bool blockDoor, float x, float y) {
+  if (x < 0 || y < 0 || x > map.width - 1 || y > map.height - 1) return false;
+  const int32_t cx = RoundI(x), cy = RoundI(y);
+  const TCell* cell = CellAt(map, cx, cy);
+  if (!cell) return false;
+  bool result =
+      !(cell->kind == ckWall || cell->kind == ckBadWall || (cell->kind == ckDoor && blockDoor));
+  for (int i = 1; i <= 6; ++i) {
+    const TPortal& p = Portals[i];
+    if (!PairOpen(i) || RoundI(p.x) != cx || RoundI(p.y) != cy) continue;
+    int32_t a = p.direction, h = heading;
+    NormalizeAngle(a);
+    NormalizeAngle(h);
+    const int32_t diff = std::abs(a - h);
+    if (diff < 45 || diff > 325) result = true;
+  }
+  return result;
+}
+
+bool IsAtCellCentre(const TMap&, float x, float y) {
+  return std::fabs(x - RoundI(x)) < 0.008f && std::fabs(y - RoundI(y)) < 0.008f;
+}
+
+bool TouchesWall(const TMap&, uint8_t mask, float x, float y) {
+  const float fx = x - float(RoundI(x)), fy = y - float(RoundI(y));
+  if (mask == 1 || mask == 8) mask = 9;
+  if (mask == 2 || mask == 4) mask = 6;
+  if ((mask & 1) && fx >= -0.2f && fx <= 0.2f && fy >= -0.5f && fy <= 0) return true;
+  if ((mask & 2) && fx >= -0.5f && fx <= 0 && fy >= -0.2f && fy <= 0.2f) return true;
+  if ((mask & 4) && fx >= 0 && fx <= 0.5f && fy >= -0.2f && fy <= 0.2f) return true;
+  if ((mask & 8) && fx >= -0.2f && fx <= 0.2f && fy >= 0 && fy <= 0.5f) return true;
+  return false;
+}
+
+void NormalizeAngle(int32_t& angle) {
+  while (angle < 0) angle += 360;
+  while (angle >= 360) angle -= 360;
+}
+
+void ResetActors(TMap& map) {
+  InitPlayer(Player, RoundI(map.startX), RoundI(map.startY));
+  for (int i = 1; i <= map.ghostCount && i <= 4; ++i)
+    InitGhost(Ghosts[i], uint8_t(i), RoundI(Ghosts[i].homeX), RoundI(Ghosts[i].homeY));
+}
+
+void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angle) {
+  const zglTCamera2D camera{float(RoundI(offsetX)), float(RoundI(offsetY)), angle, 1, 1};
+  cam2d_Set(&camera);
+  pr2d_Rect(8, 8, float((map.width - 2) * 16), float((map.height - 2) * 16), 0x111111, 255,
+            PR2D_FILL);
+  DrawParticles(Particles);
+  for (int32_t y = 0; y < map.height; ++y) {
+    for (int32_t x = 0; x < map.width; ++x) {
+      const uint8_t kind = map.cells[x][y].kind;
+      if (kind == ckPellet)
+        asprite2d_Draw(txEat, (x - 0.5f) * 16, (y - 0.5f) * 16, 16, 16, 0, 1, 255, FX_BLEND);
+      else if (kind == ckEnergizer)
+        asprite2d_Draw(txEat, (x - 0.5f) * 16, (y - 0.5f) * 16, 16, 16, float(TickCount % 720) / 2,
+                       2, 255, FX_BLEND);
+    }
+  }
+  DrawHeroAndGun(Player);
+  for (int i = 1; i <= 4; ++i)
+    if (Ghosts[i].active) DrawGhost(Ghosts[i]);
+  for (int32_t y = 0; y < map.height; ++y) {
+    for (int32_t x = 0; x < map.width; ++x) {
+      const TCell& c = map.cells[x][y];
+      zglPTexture tex = c.kind == ckWall      ? txWalls
+                        : c.kind == ckBadWall ? txBadWalls
+                        : c.kind == ckDoor    ? txSleepWalls
+                                              : nullptr;
+      if (tex)
+        asprite2d_Draw(tex, (x - 0.5f) * 16, (y - 0.5f) * 16, 16, 16, 0, c.mask, 255, FX_BLEND);
+    }
+  }
+  DrawPortals();
+  if (depth == 0) DrawPortalViews(map, angle);
+  cam2d_Apply(nullptr);
+}
+
+void DrawPortals() {}
+void DrawPortalViews(TMap&, float) {}
+
+}  // namespace gg

@@ -1,0 +1,78 @@
+// The maze: read from a bitmap where one pixel is one cell, the questions movers and shots ask of
+// it, and its drawing through the turned camera.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gg {
+
+enum : uint8_t {
+  ckFloor = 0,
+  ckWall = 1,
+  ckBadWall = 2,  // a wall that takes no portal
+  ckPellet = 3,
+  ckTutorial = 4,
+  ckDoor = 5,
+  ckEnergizer = 6,
+};
+
+struct TCell {
+  uint8_t kind = ckFloor;
+  uint8_t mask = 0;
+};
+
+struct TMap {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t pelletsLeft = 0;
+  int32_t pelletsTotal = 0;
+  int32_t ghostCount = 0;
+  float startX = 0;
+  float startY = 0;
+  std::vector<std::vector<TCell>> cells;  // [column][row]
+  std::string fileName;
+};
+
+// A decoded bitmap: red, green, blue per pixel, rows top to bottom.
+struct TBitmap {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+// Windows BMP, 24- or 32-bit or 8-bit palettised, rows bottom-up or top-down. Nothing for data
+// it cannot read safely.
+std::optional<TBitmap> DecodeBmp(const uint8_t* data, size_t size);
+
+// The cell kind a pixel colour stands for.
+uint8_t CellKindOfColour(uint8_t r, uint8_t g, uint8_t b);
+
+// Rounds to the nearest whole number, ties to even, as every rounding in the game does.
+int32_t RoundI(double value);
+
+// Does nothing if no file is at `path`. A file that is there but is not a bitmap the game can
+// read also leaves everything as it was, with a line on standard error naming it.
+void LoadMap(TMap& map, const std::string& path);
+// The same from an already decoded bitmap.
+void BuildMap(TMap& map, const TBitmap& bitmap, const std::string& path);
+
+uint8_t CellWallMask(const TMap& map, int32_t x, int32_t y);
+bool IsPassable(const TMap& map, int32_t heading, bool blockDoor, float x, float y);
+bool IsAtCellCentre(const TMap& map, float x, float y);
+bool TouchesWall(const TMap& map, uint8_t mask, float x, float y);
+void NormalizeAngle(int32_t& angle);
+void ResetActors(TMap& map);
+void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angle);
+
+// The cell at (x, y), or null outside the grid.
+TCell* CellAt(TMap& map, int32_t x, int32_t y);
+const TCell* CellAt(const TMap& map, int32_t x, int32_t y);
+
+// Portal drawing and the views through them.
+void DrawPortals();
+void DrawPortalViews(TMap& map, float angle);
+
+}  // namespace gg
