@@ -428,6 +428,7 @@ uint64_t NowMs(bool harness) {
 
 void Engine::RunLoop(int updatesPerSecond) {
   quit_ = false;
+  harness_ = replay::Active();
   TickClock clock(updatesPerSecond, NowMs(harness_));
   while (!quit_) {
     PumpEvents();
