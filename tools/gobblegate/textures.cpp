@@ -932,7 +932,11 @@ void WriteAll(const std::string& dir, const std::string& sheetPath) {
               {"plus100.tga", "+100", Hex(0xFF6AB4), 32},
               {"plus500.tga", "+500", Hex(0xFFC62E), 32}};
   for (auto& p : pops) {
-    Image img = ScoreText(p.text, p.col, p.w);
+    // Stored a quarter turn clockwise: the pop is drawn turned by its flight angle, which
+    // points up the screen, and so reads upright.
+    Image flat = ScoreText(p.text, p.col, p.w), img(flat.h, flat.w);
+    for (int y = 0; y < flat.h; ++y)
+      for (int x = 0; x < flat.w; ++x) std::copy_n(flat.At(x, y), 4, img.At(flat.h - 1 - y, x));
     SaveTga(fx + p.file, img);
     fxParts.push_back({Keyed(img, kKeyBlack), 4});
   }

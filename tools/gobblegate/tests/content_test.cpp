@@ -352,6 +352,47 @@ TEST(Font, EveryLetterHasItsOwnGlyph) {
     }
 }
 
+// The effect script defines every class the game asks for, and every sprite it names exists
+// with a frame grid that divides it.
+TEST(Effects, ScriptDefinesTheGamesClassesWithTheirSprites) {
+  std::ifstream in(kDir + "/Data/Effects/index.ini");
+  ASSERT_TRUE(in) << "no effect script";
+  std::set<std::string> classes;
+  std::string line, current;
+  Tga tex;
+  auto word = [](const std::string& l, std::string& rest) {
+    size_t a = l.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    size_t b = l.find(' ', a);
+    rest = b == std::string::npos ? "" : l.substr(b + 1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.pop_back();
+    std::string w = l.substr(a, b == std::string::npos ? std::string::npos : b - a);
+    if (!w.empty() && w.back() == '\r') w.pop_back();
+    return w;
+  };
+  while (std::getline(in, line)) {
+    std::string rest, key = word(line, rest);
+    if (key == "addeffect") {
+      current = rest;
+      classes.insert(rest);
+    } else if (!current.empty() && key == "texture") {
+      tex = LoadTga("Data/Effects/" + rest);
+      EXPECT_GT(tex.w, 0) << current << ": " << rest;
+    } else if (!current.empty() && key == "frames") {
+      int fw = std::stoi(rest), fh = std::stoi(rest.substr(rest.find('|') + 1));
+      ASSERT_GT(tex.w, 0) << current;
+      EXPECT_EQ(tex.w % fw, 0) << current;
+      EXPECT_EQ(tex.h % fh, 0) << current;
+    } else if (key == "end") {
+      current.clear();
+    }
+  }
+  for (const char* name :
+       {"PortalFly1", "PortalFly2", "PortalFly3", "PortalTouch1", "PortalTouch2", "PortalTouch3",
+        "PortalStay1", "PortalStay2", "PortalStay3", "plus10", "plus100", "plus500"})
+    EXPECT_TRUE(classes.count(name)) << name;
+}
+
 // ---------------------------------------------------------------- sounds
 
 struct Wav {
