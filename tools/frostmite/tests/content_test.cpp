@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "atlas_layout.h"
+
+#ifdef FROSTMITE_HAS_SOUNDS
+#include <SDL.h>
+#include <SDL_mixer.h>
+#endif
 
 namespace {
 
@@ -313,3 +320,121 @@ TEST(ResultPictures, ArePanelsWithClearCornersAndASolidMiddle) {
 }
 
 }  // namespace
+
+// ---- The build makes the same files every time ----
+
+namespace {
+
+std::vector<char> ReadAll(const std::string& path) {
+  std::vector<char> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  std::fclose(f);
+  return bytes;
+}
+
+std::string ScratchDir(const char* name) {
+  std::string dir = testing::TempDir() + "frostmite_" + name;
+  std::string cmd = "rm -rf '" + dir + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  return dir;
+}
+
+void ExpectSameFiles(const std::string& tool, const char* scratch,
+                     const std::vector<std::string>& files) {
+  std::string dir = ScratchDir(scratch);
+  std::string cmd = "'" + tool + "' '" + dir + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  for (const std::string& f : files) {
+    std::vector<char> again = ReadAll(dir + "/" + f);
+    ASSERT_FALSE(again.empty()) << f << " was not made again";
+    EXPECT_TRUE(again == ReadAll(std::string(FROSTMITE_GAME_DIR) + "/" + f))
+        << f << " differs between two runs";
+  }
+}
+
+}  // namespace
+
+TEST(Reproducible, PicturesAreTheSameOnEveryBuild) {
+  std::vector<std::string> files;
+  for (const FileCase& c : kFiles) files.push_back(c.path);
+  ExpectSameFiles(FROSTMITE_ART_TOOL, "art", files);
+}
+
+#ifdef FROSTMITE_HAS_SOUNDS
+namespace {
+
+struct SoundCase {
+  const char* path;
+  double minSeconds, maxSeconds;
+};
+
+const SoundCase kSounds[] = {
+    {"data/sound/sound507.mp3", 0.2, 1.0}, {"data/sound/sound508.mp3", 0.2, 1.0},
+    {"data/sound/sound509.mp3", 0.2, 1.0}, {"data/sound/sound510.mp3", 0.5, 2.0},
+    {"data/sound/sound512.mp3", 1.5, 5.0}, {"data/sound/sound515.mp3", 0.5, 3.0},
+};
+
+class Audio : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ready_ = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    Mix_Init(MIX_INIT_MP3);
+  }
+  static void TearDownTestSuite() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_Quit();
+  }
+  static bool ready_;
+};
+bool Audio::ready_ = false;
+
+TEST_F(Audio, EffectsDecodeWithTheGamesMixerAndAreAudible) {
+  ASSERT_TRUE(ready_) << SDL_GetError();
+  std::vector<std::vector<int16_t>> decoded;
+  for (const SoundCase& s : kSounds) {
+    std::string path = std::string(FROSTMITE_GAME_DIR) + "/" + s.path;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    ASSERT_NE(chunk, nullptr) << s.path << ": " << Mix_GetError();
+    const int16_t* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+    size_t n = chunk->alen / 2;
+    double seconds = n / 2.0 / 44100.0;
+    EXPECT_GE(seconds, s.minSeconds) << s.path;
+    EXPECT_LE(seconds, s.maxSeconds) << s.path;
+    int peak = 0;
+    for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(static_cast<int>(pcm[i])));
+    EXPECT_GT(peak, 8000) << s.path << " is nearly silent";
+    EXPECT_LT(peak, 32767) << s.path << " clips";
+    decoded.emplace_back(pcm, pcm + n);
+    Mix_FreeChunk(chunk);
+  }
+  // The three point sounds are variations, not copies.
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b) EXPECT_NE(decoded[a], decoded[b]) << "points " << a << b;
+}
+
+TEST_F(Audio, MusicIsALongLoopTheMixerCanStream) {
+  ASSERT_TRUE(ready_) << SDL_GetError();
+  std::string path = std::string(FROSTMITE_GAME_DIR) + "/data/music/sound517.mp3";
+  Mix_Music* music = Mix_LoadMUS(path.c_str());
+  ASSERT_NE(music, nullptr) << Mix_GetError();
+  double seconds = Mix_MusicDuration(music);
+  EXPECT_GT(seconds, 20.0);
+  EXPECT_LT(seconds, 90.0);
+  Mix_FreeMusic(music);
+}
+
+TEST(Reproducible, SoundsAreTheSameOnEveryBuild) {
+  std::vector<std::string> files;
+  for (const SoundCase& s : kSounds) files.push_back(s.path);
+  files.push_back("data/music/sound517.mp3");
+  ExpectSameFiles(FROSTMITE_SOUNDS_TOOL, "sounds", files);
+}
+
+}  // namespace
+#endif
