@@ -37,11 +37,12 @@ struct Sides {
 // face (lit on top and left, shaded on bottom and right).
 struct FaceColours {
   Rgb outline, litBand, shadeBand, litInner, shadeInner;
+  bool hasJoint = false;
+  Rgb joint{};
 };
 
 // Draws the exposed faces of a 16 x 16 tile: bands along each side without a neighbour, rounded
-// outer corners, and closed inner corners where both sides of a corner join (the usual case in
-// thin-walled mazes: the diagonal cell is floor).
+// outer corners, and a joint pixel where both sides of a corner join.
 void DrawFaces(const Canvas& c, int ox, int oy, const Sides& s, const FaceColours& f) {
   // Bands: outline at the edge, then a band, then an inner band.
   auto band = [&](int depth, Rgb lit, Rgb shade) {
@@ -85,11 +86,10 @@ void DrawFaces(const Canvas& c, int ox, int oy, const Sides& s, const FaceColour
       at(2, 1, bandCol);
       at(1, 2, bandCol);
       at(2, 2, bandCol);
-    } else if (k.a && k.b) {
-      at(0, 0, f.outline);
-      at(1, 0, bandCol);
-      at(0, 1, bandCol);
-      at(1, 1, bandCol);
+    } else if (k.a && k.b && f.hasJoint) {
+      // Both sides joined: in a solid block this is a seam crossing, beside a floor cell on
+      // the diagonal it closes the outline. A seam-coloured pixel reads right in both.
+      at(0, 0, f.joint);
     }
   }
 }
@@ -121,7 +121,8 @@ Image LabPanelTile(int mask) {
     c.Rect(7, 7, 2, 2, Hex(0x9FDCFF));
   }
   DrawFaces(c, 0, 0, s,
-            {pal::kOutline, Hex(0xA6DEFF), Hex(0x3F8AE0), Hex(0xF6FAFF), Hex(0xB4C3D6)});
+            {pal::kOutline, Hex(0xA6DEFF), Hex(0x3F8AE0), Hex(0xF6FAFF), Hex(0xB4C3D6), true,
+             Hex(0xA9B8CA)});
   return c.Take();
 }
 
@@ -289,37 +290,29 @@ Image HeroFrame(int frame) {
   return img;
 }
 
-// The portal gun, 32 x 32, pointing left from the hero's centre: a white body with the two
-// portal colours and a glowing emitter.
+// The portal gun, 32 x 32, pointing left: a slim white emitter held just in front of the hero
+// on a short steel arm from his centre, with the two portal colours and a glowing muzzle.
 Image Gun() {
   Canvas c(32, 32);
-  cairo_t* cr = c.cr();
-  // Grip behind the centre.
-  c.Rect(17, 18, 5, 5, pal::kOutline);
-  c.Rect(18, 19, 3, 3, Hex(0x5A6470));
-  // Barrel.
-  c.Rect(3, 17, 12, 5, pal::kOutline);
-  c.Rect(4, 18, 11, 3, Hex(0x8A96A4));
-  c.Rect(4, 18, 11, 1, Hex(0xC4CED8));
-  // Body.
-  cairo_new_path(cr);
-  cairo_rectangle(cr, 9, 15.5, 11, 8);
-  cairo_set_source_rgb(cr, pal::kOutline.r, pal::kOutline.g, pal::kOutline.b);
-  cairo_fill(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 16, 0, 23);
+  // Arm from the hero's centre to the grip.
+  c.Rect(9, 15, 8, 2, pal::kOutline);
+  c.Rect(9, 15, 7, 1, Hex(0x9AA6B4));
+  // Body, outlined, lit from the top.
+  c.Rect(2, 12, 10, 7, pal::kOutline);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 13, 0, 18);
   cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.99, 1.0);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.62, 0.68, 0.76);
-  cairo_rectangle(cr, 10, 16.5, 9, 6);
-  UsePattern(cr, p);
-  cairo_fill(cr);
-  // Portal colour strips.
-  c.Rect(11, 18, 3, 1, pal::kOrange);
-  c.Rect(15, 18, 3, 1, pal::kBlue);
-  c.Rect(11, 20, 7, 1, Hex(0x9AA6B4));
-  // Emitter ring at the muzzle.
-  c.Rect(1, 16, 3, 7, pal::kOutline);
-  c.Rect(2, 17, 1, 5, Hex(0x9FE8FF));
-  Px(c, 2, 19, Hex(0xFFFFFF));
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.60, 0.66, 0.74);
+  cairo_rectangle(c.cr(), 3, 13, 8, 5);
+  UsePattern(c.cr(), p);
+  cairo_fill(c.cr());
+  // Portal colour lights on the body.
+  c.Rect(6, 14, 2, 1, pal::kOrange);
+  c.Rect(8, 14, 2, 1, pal::kBlue);
+  c.Rect(5, 16, 5, 1, Hex(0x8A96A4));
+  // Muzzle ring with a bright core.
+  c.Rect(0, 13, 3, 5, pal::kOutline);
+  c.Rect(1, 14, 1, 3, Hex(0x9FE8FF));
+  Px(c, 1, 15, Hex(0xFFFFFF));
   return KeyHard(c.Take(), kKeyBlue1, 110);
 }
 

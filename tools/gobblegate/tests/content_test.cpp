@@ -217,8 +217,9 @@ TEST(Gun, PointsLeftFromTheHerosCentre) {
     for (int x = 0; x < 32; ++x)
       if (t.Opaque(x, y)) minX = std::min(minX, x), maxX = std::max(maxX, x);
   EXPECT_LT(minX, 8);             // the muzzle reaches past the hero's left side
-  EXPECT_LT(maxX, 24);            // nothing sticks out behind him
-  EXPECT_TRUE(t.Opaque(16, 19));  // held at the centre
+  EXPECT_LE(maxX, 16);            // nothing sticks out behind him
+  EXPECT_TRUE(t.Opaque(15, 15));  // held from the centre
+  EXPECT_FALSE(t.Opaque(16, 5));
 }
 
 TEST(Ghosts, BodiesRippleAndEyesLookRightDownLeftUp) {
