@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     Buffer en = Tone(Wave::Square, 220, 0.55f, {0.005f, 0.1f, 0.8f, 0.15f}, 0.35f, 880);
     Tremolo(en, 24, 0.6f);
     LowPass(en, 3500);
+    LowPass(en, 5000);
     for (int i = 0; i < 5; ++i)
       MixInto(en,
               Tone(Wave::Triangle, NoteHz(72 + i * 4), 0.12f, {0.002f, 0.04f, 0.4f, 0.06f}, 0.3f),
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
           i * 0.11f);
     }
     LowPass(pre, 4000);
+    LowPass(pre, 6000);
     Echo(pre, 0.11f, 0.25f, 2);
     Save(dir, "premenu.wav", pre);
 
