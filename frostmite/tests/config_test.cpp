@@ -1,1 +1,135 @@
+// Options.ini as the game reads it at start-up and writes it from the settings screen.
+#include "config.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "screens.h"
+#include "window.h"
+
+namespace frostmite {
+namespace {
+
+class ConfigFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("frostmite_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "Options.ini").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& text) {
+    std::ofstream out(path_, std::ios::binary);
+    out << text;
+  }
+  std::string Read() {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Leaves every global at a value no default has, so a test sees what ReadConfig set.
+  static void Scramble() {
+    ScreenWidth = ScreenHeight = ScreenBits = ScreenHerz = HalfWidth = HalfHeight = -7;
+    VSync = FullScreen = CenterScreen = MusicEnabled = SoundEnabled = false;
+  }
+  std::filesystem::path dir_;
+  std::string path_;
+};
+
+TEST_F(ConfigFile, MissingFileGivesDefaults) {
+  Scramble();
+  ReadConfig(path_);
+  EXPECT_EQ(ScreenWidth, 800);
+  EXPECT_EQ(ScreenHeight, 600);
+  EXPECT_EQ(HalfWidth, 400);
+  EXPECT_EQ(HalfHeight, 300);
+  EXPECT_EQ(ScreenBits, 32);
+  EXPECT_EQ(ScreenHerz, 60);
+  EXPECT_TRUE(VSync);
+  EXPECT_FALSE(FullScreen);
+  EXPECT_TRUE(CenterScreen);
+  EXPECT_FALSE(MusicEnabled);
+  EXPECT_FALSE(SoundEnabled);
+}
+
+TEST_F(ConfigFile, ValuesAsTheRulesReadThem) {
+  struct Case {
+    const char* text;
+    int width, height, herz;
+    bool vsync, fullScreen, music;
+  } cases[] = {
+      {"[Screen]\r\nWidth=1024\r\nHeight=768\r\n", 1024, 768, 60, true, false, false},
+      {"[Screen]\r\nwidth=1024\r\n", 800, 600, 60, true, false, false},    // exact key name
+      {"[screen]\r\nWidth=1024\r\n", 1024, 600, 60, true, false, false},   // section any case
+      {"[Screen]\r\nWidth = 1024\r\n", 800, 600, 60, true, false, false},  // key "Width "
+      {"[Screen]\r\nSync=0\r\n", 800, 600, 60, false, false, false},
+      {"[Screen]\r\nFullScreen=yes\r\n", 800, 600, 60, true, false, false},
+      {"[Screen]\r\nFullScreen=1\r\nSync=true\r\n", 800, 600, 60, false, true, false},
+      {"[Screen]\r\nHerz=-1\r\n", 800, 600, 60, true, false, false},  // -1 reads as missing
+      {"[Screen]\r\nHerz=-75\r\n", 800, 600, -75, true, false, false},
+      {"[Screen]\r\nWidth= 640\r\nHeight=+480\r\n", 640, 480, 60, true, false, false},
+      {"[Screen]\r\nWidth=wide\r\nHeight=480px\r\n", 800, 600, 60, true, false, false},
+      {"[Screen]\r\nWidth=99999999999\r\n", 800, 600, 60, true, false, false},
+      {"[Media]\r\nPlayMusic=1\r\n", 800, 600, 60, true, false, true},
+      {"[Media]\r\nPlayMusic=1 \r\n", 800, 600, 60, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Write(c.text);
+    Scramble();
+    ReadConfig(path_);
+    EXPECT_EQ(ScreenWidth, c.width) << c.text;
+    EXPECT_EQ(ScreenHeight, c.height) << c.text;
+    EXPECT_EQ(HalfWidth, c.width / 2) << c.text;
+    EXPECT_EQ(HalfHeight, c.height / 2) << c.text;
+    EXPECT_EQ(ScreenHerz, c.herz) << c.text;
+    EXPECT_EQ(VSync, c.vsync) << c.text;
+    EXPECT_EQ(FullScreen, c.fullScreen) << c.text;
+    EXPECT_EQ(MusicEnabled, c.music) << c.text;
+  }
+}
+
+TEST_F(ConfigFile, SavingAddsMediaAndDropsComments) {
+  Write("; my settings\r\n[Screen]\r\nWidth=1024\r\n# keep it\r\nHeight=768\r\n");
+  ConfigFileName = path_;
+  MusicEnabled = true;
+  SoundEnabled = false;
+  SaveMediaSettings();
+  EXPECT_EQ(Read(),
+            "[Screen]\r\nWidth=1024\r\nHeight=768\r\n[Media]\r\nPlayMusic=1\r\nPlaySound=0\r\n");
+}
+
+TEST_F(ConfigFile, SavingRewritesTheGamesOwnFileInPlace) {
+  const std::string full =
+      "[Screen]\r\nWidth=800\r\nHeight=600\r\nBit=32\r\nHerz=60\r\nSync=1\r\nFullScreen=0\r\n"
+      "CenterScreen=1\r\n[Media]\r\nPlayMusic=0\r\nPlaySound=0\r\n";
+  Write(full);
+  ConfigFileName = path_;
+  MusicEnabled = SoundEnabled = true;
+  SaveMediaSettings();
+  std::string expected = full;
+  expected.replace(expected.find("PlayMusic=0"), 11, "PlayMusic=1");
+  expected.replace(expected.find("PlaySound=0"), 11, "PlaySound=1");
+  EXPECT_EQ(Read(), expected);
+}
+
+TEST_F(ConfigFile, SavingNeverCreatesTheFile) {
+  ConfigFileName = path_;
+  SaveMediaSettings();
+  EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST_F(ConfigFile, WindowsStylePathIsFound) {
+  Write("[Screen]\r\nWidth=1000\r\n");
+  // The entry builds the name with a backslash before the file name.
+  EXPECT_EQ(ReadConfigValue(dir_.string() + "\\options.INI", "Screen", "Width", "800"), "1000");
+}
+
+}  // namespace
+}  // namespace frostmite
