@@ -142,7 +142,7 @@ void DrawWall(Canvas& c, int x0, int y0, WallKind kind, int mask, uint32_t seed)
   cairo_save(cr);
   cairo_clip(cr);
 
-  const uint32_t top = kind == WallKind::Ice ? kIce : kFir;
+  const uint32_t top = kind == WallKind::Ice ? Mix(kIce, kIceDeep, 0.22) : kFir;
   const uint32_t face = kind == WallKind::Ice ? 0x6A9DD0 : kFirDark;
   const double faceH = 9;
   const double faceTop = s ? 1e9 : T - faceH;
@@ -184,16 +184,28 @@ void DrawWall(Canvas& c, int x0, int y0, WallKind kind, int mask, uint32_t seed)
       cairo_line_to(cr, x + 3 * std::cos(a), y + 3 * std::sin(a));
       cairo_stroke(cr);
     }
-    // Snow lying on the hedge.
-    int clumps = 1 + rng.Int(2);
+    // Snow lying on the hedge in loose, uneven drifts; some stretches carry none.
+    int clumps = rng.Int(3);
     for (int i = 0; i < clumps; ++i) {
-      double cx = rng.Uniform(7, 21), cy = rng.Uniform(7, 17);
-      SetColor(cr, kSnowShadow);
-      cairo_arc(cr, cx + 0.8, cy + 1.2, 3.6, 0, 2 * M_PI);
+      double cx = rng.Uniform(6, 22), cy = rng.Uniform(7, 17);
+      int lumps = 2 + rng.Int(3);
+      double pts[4][3];
+      for (int k = 0; k < lumps; ++k) {
+        pts[k][0] = cx + rng.Uniform(-3.5, 3.5);
+        pts[k][1] = cy + rng.Uniform(-1.2, 1.2);
+        pts[k][2] = rng.Uniform(1.4, 2.8);
+      }
+      SetColor(cr, kFirDark, 0.7);
+      for (int k = 0; k < lumps; ++k) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, pts[k][0] + 0.7, pts[k][1] + 1.1, pts[k][2], 0, 2 * M_PI);
+      }
       cairo_fill(cr);
       SetColor(cr, kSnow);
-      cairo_arc(cr, cx, cy, 3.4, 0, 2 * M_PI);
-      cairo_arc(cr, cx + 3, cy + 0.8, 2.4, 0, 2 * M_PI);
+      for (int k = 0; k < lumps; ++k) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, pts[k][0], pts[k][1], pts[k][2], 0, 2 * M_PI);
+      }
       cairo_fill(cr);
     }
   }
