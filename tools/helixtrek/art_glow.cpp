@@ -14,24 +14,24 @@ double SmoothStep(double e0, double e1, double x) {
 }
 
 // A radial light: white-hot centre, `rgb` round it, nothing at `radius`.
-void RadialLight(Canvas& c, double radius, uint32_t rgb, double hot) {
+void RadialLight(Canvas& c, double radius, uint32_t rgb, double hot, double falloff) {
   const double cx = c.width() / 2.0, cy = c.height() / 2.0;
   const Rgba col = FromHex(rgb);
   c.Shade(3, [=](double x, double y) {
     const double d = std::hypot(x - cx, y - cy) / radius;
     if (d >= 1) return Rgba{0, 0, 0, 1};
-    const double fall = std::pow(1 - d, 2.2);
-    const double white = hot * std::exp(-d * d * 18);
+    const double fall = std::pow(1 - d, falloff);
+    const double white = hot * std::exp(-d * d * 9);
     return Rgba{col.r * fall + white, col.g * fall + white, col.b * fall + white, 1};
   });
 }
 
 void DrawCore(Canvas& c) {
-  RadialLight(c, 15.5, kNucleus, 0.9);
+  RadialLight(c, 15.5, kNucleus, 1.0, 1.3);
 }
 
 void DrawGlowCore(Canvas& c) {
-  RadialLight(c, 15.5, 0xFFFFFF, 0.5);
+  RadialLight(c, 15.5, 0xFFFFFF, 0.5, 2.0);
 }
 
 // The membrane shell: a lipid bilayer ring of beads, brighter on three arcs so its spin shows.
@@ -92,15 +92,20 @@ void DrawMouth(Canvas& c, int frame) {
       cairo_close_path(cr);
     }
   };
-  bodyPath(r + 1.4);
+  // Outline as a ring only: the middle stays see-through.
+  bodyPath(r + 0.6);
   SetColor(cr, kOutline, 0.9);
-  cairo_fill(cr);
+  cairo_set_line_width(cr, 1.6);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
   bodyPath(r);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - 4, cy - 4, 1, cx, cy, r);
-  AddStop(g, 0, 0xE9FFF8, 0.55);
-  AddStop(g, 0.45, Mix(kMembrane, kNucleus, 0.35), 0.45);
-  AddStop(g, 0.85, Mix(kMembrane, kCytoplasm, 0.2), 0.8);
-  AddStop(g, 1, Mix(kMembrane, kCytoplasm, 0.55), 0.95);
+  // Clear in the middle, where the core shines through; a firmer membrane at the rim.
+  const uint32_t skin = Mix(kMembrane, kNucleus, 0.45);
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, r);
+  AddStop(g, 0, 0xF4FFF0, 0.3);
+  AddStop(g, 0.45, skin, 0.28);
+  AddStop(g, 0.78, skin, 0.7);
+  AddStop(g, 1, Mix(skin, kCytoplasm, 0.45), 0.95);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -214,28 +219,31 @@ void DrawSpark(Canvas& c, int frame) {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-// The roaming bonus: a six-petalled flower of light, tinted by the game.
+// The roaming bonus: a six-rayed star of light in a ring of sparks, tinted by the game.
 void DrawBonus(Canvas& c) {
   c.ClearBlack();
   cairo_t* cr = c.cr();
   cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
   for (int i = 0; i < 6; ++i) {
+    const double a = i * M_PI / 3, len = i % 2 ? 11.0 : 14.5;
     cairo_save(cr);
     cairo_translate(cr, 16, 16);
-    cairo_rotate(cr, i * M_PI / 3);
-    cairo_scale(cr, 1, 0.42);
-    cairo_pattern_t* p = cairo_pattern_create_radial(8.5, 0, 0, 8.5, 0, 7.5);
-    AddStop(p, 0, 0xFFFFFF, 0.9);
-    AddStop(p, 0.6, 0xFFFFFF, 0.35);
-    AddStop(p, 1, 0xFFFFFF, 0);
+    cairo_rotate(cr, a);
+    cairo_move_to(cr, 0, -2.6);
+    cairo_line_to(cr, len, 0);
+    cairo_line_to(cr, 0, 2.6);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, len, 0);
+    AddStop(p, 0, 0xFFFFFF, 0.95);
+    AddStop(p, 1, 0xFFFFFF, 0.1);
     cairo_set_source(cr, p);
-    cairo_arc(cr, 8.5, 0, 7.5, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_restore(cr);
+    const double b = a + M_PI / 6;
+    Glow(cr, 16 + std::cos(b) * 11.5, 16 + std::sin(b) * 11.5, 2.6, 0xFFFFFF, 0.8);
   }
-  cairo_arc(cr, 16, 16, 13.5, 0, 2 * M_PI);
-  GlowStroke(cr, 0xFFFFFF, 0xFFFFFF, 0.7, 0.35);
+  Glow(cr, 16, 16, 8, 0xFFFFFF, 1.0);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 

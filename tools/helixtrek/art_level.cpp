@@ -369,13 +369,13 @@ void DrawReplicator(Canvas& cv) {
   cairo_t* cr = cv.cr();
   // Clamps where the side pipes enter the pod (the pipes themselves are drawn beneath).
   for (int side = 0; side < 2; ++side) {
-    const double x = side == 0 ? 14 : 100;
+    const double x = side == 0 ? 15 : 94;
     for (int k = 0; k < 2; ++k) {
       const double y = k == 0 ? 6 : 52;
-      RoundedRect(cr, x, y, 14, 6, 2);
+      RoundedRect(cr, x, y, 19, 6, 2);
       SetColor(cr, kOutline);
       cairo_fill(cr);
-      RoundedRect(cr, x + 1, y + 1, 12, 4, 1.5);
+      RoundedRect(cr, x + 1, y + 1, 17, 4, 1.5);
       SetColor(cr, Mix(kSteel, 0xFFFFFF, 0.2));
       cairo_fill(cr);
     }

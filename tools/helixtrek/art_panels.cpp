@@ -296,7 +296,7 @@ void DrawPlate(Canvas& c) {
   SetColor(cr, kMembrane);
   Text(cr, "CELL DIVISION", 31, 15, 10, true);
   SetColor(cr, Mix(kMembrane, 0xFFFFFF, 0.4), 0.8);
-  Text(cr, "(c) 2026 v1.0", 31, 26, 9, false);
+  Text(cr, "\u00A9 2026   v1.0", 31, 26, 9, false);
 }
 
 }  // namespace

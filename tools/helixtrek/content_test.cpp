@@ -327,7 +327,7 @@ TEST(Animation, MouthOpensWiderFrameByFrame) {
     ASSERT_EQ(img.error, "");
     int gap = 0;
     for (int y = 4; y < 14; ++y)
-      for (int x = 8; x < 24; ++x) gap += img.At(x, y)[3] < 100;
+      for (int x = 8; x < 24; ++x) gap += img.At(x, y)[3] < 30;
     EXPECT_GT(gap, previous) << "oral" << n;
     previous = gap;
   }
