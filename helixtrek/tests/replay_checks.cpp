@@ -1,0 +1,67 @@
+// Checks of what the replay runs of the real program wrote (captures, state dumps, trace).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "check.h"
+
+namespace {
+
+using replay::check::LoadCapture;
+using replay::check::LoadState;
+using replay::check::LoadTrace;
+
+bool TraceHas(const std::string& part) {
+  for (const std::string& line : LoadTrace())
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST(ReplayStart, ShowsFramesAtFullSizeAndRunsHundredUpdatesASecond) {
+  const replay::Image frame = LoadCapture("menu");
+  EXPECT_EQ(frame.width, 1024);
+  EXPECT_EQ(frame.height, 768);
+  for (const char* name : {"menu", "later"}) {
+    const auto state = LoadState(name);
+    const long ms = std::stol(state.at("time_ms"));
+    EXPECT_EQ(std::stol(state.at("updates")), ms / 10) << name;
+    EXPECT_EQ(state.at("game_state"), "1");
+  }
+}
+
+TEST(ReplayStart, EscapeEndsTheProgram) {
+  // Escape went down at 3100 ms; the dump due at 5000 ms was never written.
+  EXPECT_FALSE(std::filesystem::exists(replay::check::OutDir() + "/never.txt"));
+  EXPECT_FALSE(TraceHas("messagebox"));
+  EXPECT_TRUE(TraceHas("sound amb0.wav loop"));
+}
+
+TEST(ReplayMissing, BoxNamesTheMissingEntryAndNothingRuns) {
+  const std::vector<std::string> trace = LoadTrace();
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_EQ(trace[0], "0 messagebox !!!: No wall.bmp resource!");
+  EXPECT_FALSE(std::filesystem::exists(replay::check::OutDir() + "/never.txt"));
+}
+
+TEST(ReplayMenu, StartsIntoTheMenuLevelWithEveryResource) {
+  EXPECT_FALSE(TraceHas("messagebox"));
+  EXPECT_FALSE(TraceHas("bad-file"));
+  const auto start = LoadState("start");
+  EXPECT_EQ(start.at("game_state"), "1");
+  EXPECT_EQ(start.at("level"), "-1");
+  EXPECT_EQ(start.at("grid_width"), "16");
+  EXPECT_EQ(start.at("grid_height"), "12");
+  EXPECT_EQ(start.at("capsule_count"), "0");
+  EXPECT_EQ(start.at("capsules_delivered"), "0");
+  EXPECT_EQ(start.at("enemies_waiting"), "5");
+  EXPECT_EQ(start.at("roster"), "VMGBH");
+  // The player stands in the entrance (8, 6), facing down into the menu's corridors.
+  EXPECT_EQ(start.at("player_x"), "512");
+  EXPECT_EQ(start.at("player_y"), "384");
+  EXPECT_EQ(start.at("player_direction"), "2");
+  for (const char* key : {"energy", "dying_timer", "view_left", "view_top"})
+    EXPECT_TRUE(start.count(key)) << key;
+  EXPECT_EQ(LoadState("menu").at("view_left"), "0");
+}
+
+}  // namespace
