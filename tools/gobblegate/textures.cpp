@@ -832,6 +832,72 @@ Image MockScene(const Image& walls, const Image& bad, const Image& doors, const 
   return scene;
 }
 
+// Windows-1251 bytes of a UTF-8 text, for the font preview.
+std::string Utf8ToCp1251(const std::string& text) {
+  iconv_t cd = iconv_open("CP1251", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+  std::string in = text, out(text.size() * 2, '\0');
+  char* ip = in.data();
+  char* op = out.data();
+  size_t il = in.size(), ol = out.size();
+  iconv(cd, &ip, &il, &op, &ol);
+  iconv_close(cd);
+  out.resize(out.size() - ol);
+  return out;
+}
+
+// The head-up display as the game draws it: the progress bar, labels, lives and score, and a
+// tutorial line, over the floor colour.
+Image HudPreview(const Image& skin, const Image& font, const Image& hero) {
+  Image img(400, 80);
+  for (size_t i = 0; i < img.px.size(); i += 4) {
+    img.px[i] = img.px[i + 1] = img.px[i + 2] = 0x11;
+    img.px[i + 3] = 255;
+  }
+  auto piece = [&](int sx, int sy, int sw, int sh, int dx, int dy, int dw) {
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < dw; ++x) {
+        Image px(1, 1);
+        std::copy_n(skin.At(sx + (sw ? x * sw / dw : 0), sy + y), 4, px.At(0, 0));
+        Over(img, px, dx + x, dy + y);
+      }
+  };
+  const int W = 100, filled = 62;
+  piece(0, 72, 3, 17, 10, 10, 3);
+  piece(3, 72, 0, 17, 13, 10, filled);
+  piece(4, 72, 1, 17, 13 + filled, 10, W - filled);
+  piece(5, 72, 3, 17, 13 + W, 10, 3);
+  auto text = [&](const std::string& utf8, int x, int y, Rgb tint) {
+    std::string t = Utf8ToCp1251(utf8);
+    for (unsigned char ch : t) {
+      int frame = ch - 32;
+      Image g(7, 10);
+      for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 7; ++i) {
+          const uint8_t* s = font.At((frame % 16) * 7 + i, (frame / 16) * 10 + j);
+          uint8_t* d = g.At(i, j);
+          d[0] = static_cast<uint8_t>(s[0] * tint.r);
+          d[1] = static_cast<uint8_t>(s[1] * tint.g);
+          d[2] = static_cast<uint8_t>(s[2] * tint.b);
+          d[3] = s[3];
+        }
+      Over(img, g, x + 2, y + 4);
+      x += 7;
+    }
+  };
+  text("Собрано", 60 - 7 * 7 / 2 - 1, 10, Hex(0xFFFFFF));
+  for (int i = 0; i < 3; ++i) {
+    Image life(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) std::copy_n(hero.At(32 + x, y), 4, life.At(x, y));
+    Over(img, life, i * 16 + 10, 36);
+  }
+  text("12340", 3 * 16 + 10, 36, Hex(0x54F68F));
+  text("Добро пожаловать в центр исследования порталов!", 30, 58, Hex(0x54F68F));
+  text("Тяжело", 240, 10, Hex(0xFFFFFF));
+  return img;
+}
+
 Image SheetOf(const std::vector<std::pair<Image, int>>& parts, int width) {
   // Rows of pictures, each enlarged by its factor, on a mid grey so keyed pixels stand out.
   int x = 8, y = 8, rowH = 0, height = 8;
@@ -956,6 +1022,9 @@ void WriteAll(const std::string& dir, const std::string& sheetPath) {
                  Keyed(scared, kKeyBlack), Keyed(portals, kKeyBlue1), Keyed(gun, kKeyBlue1)),
        3}};
   for (auto& p : fxParts) parts.push_back(p);
+  parts.push_back({HudPreview(Keyed(skin, kKeyBlack), Keyed(font, kKeyBlack),
+                              Keyed(hero, kKeyBlack)),
+                   3});
   SavePng(sheetPath, SheetOf(parts, 1400));
 }
 
