@@ -1,5 +1,6 @@
 // The big pictures: the studio logo, the menu's winter valley, the title lettering, the falling
 // snowflakes and the three result panels shown over the maze.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -523,9 +524,13 @@ void PanelSnowCap(cairo_t* cr, uint32_t seed) {
     x = nx;
   }
   cairo_curve_to(cr, kPanel - 40, 6, kPanel - 22, 8, kPanel - 22, 30);
-  for (double bx = kPanel - 22; bx > 22; bx -= 24)
-    cairo_curve_to(cr, bx - 8, 24 + rng.Uniform(0, 5), bx - 16, 24 + rng.Uniform(0, 5), bx - 24,
-                   26);
+  // The underside of the drift, in soft sags back to the left end.
+  for (double bx = kPanel - 22; bx > 22.5;) {
+    double nx = std::max(22.0, bx - 24);
+    cairo_curve_to(cr, bx - (bx - nx) / 3, 24 + rng.Uniform(0, 5), nx + (bx - nx) / 3,
+                   24 + rng.Uniform(0, 5), nx, 26);
+    bx = nx;
+  }
   cairo_close_path(cr);
   SetColor(cr, kNight);
   cairo_set_line_width(cr, 3);
@@ -692,19 +697,26 @@ void BrokenHeart(cairo_t* cr, double cx, double cy, double s) {
 
 void Firework(cairo_t* cr, double cx, double cy, double r, uint32_t col, uint32_t seed) {
   Rng rng(seed);
-  Glow(cr, cx, cy, r * 1.2, col, 0.35);
+  Glow(cr, cx, cy, r * 1.2, col, 0.3);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (int i = 0; i < 16; ++i) {
-    double a = i * M_PI / 8 + rng.Uniform(-0.1, 0.1);
-    double r0 = r * 0.3, r1 = r * rng.Uniform(0.8, 1.0);
-    SetColor(cr, col, 0.9);
-    cairo_set_line_width(cr, 2.5);
-    cairo_move_to(cr, cx + r0 * std::cos(a), cy + r0 * std::sin(a));
-    cairo_line_to(cr, cx + r1 * std::cos(a), cy + r1 * std::sin(a));
+  // Trails brighten toward their tips, which droop a little as they fall.
+  for (int i = 0; i < 18; ++i) {
+    double a = i * M_PI / 9 + rng.Uniform(-0.08, 0.08);
+    double r0 = r * 0.25, r1 = r * rng.Uniform(0.8, 1.0);
+    double x0 = cx + r0 * std::cos(a), y0 = cy + r0 * std::sin(a);
+    double x1 = cx + r1 * std::cos(a), y1 = cy + r1 * std::sin(a) + r * 0.06;
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    AddStop(p, 0, col, 0);
+    AddStop(p, 0.7, col, 0.8);
+    AddStop(p, 1, Lighter(col, 0.6), 1);
+    cairo_set_source(cr, p);
+    cairo_set_line_width(cr, 2.2);
+    cairo_move_to(cr, x0, y0);
+    cairo_curve_to(cr, x0 + (x1 - x0) * 0.5, y0 + (y1 - y0) * 0.5 - r * 0.03, x1, y1 - r * 0.04, x1,
+                   y1);
     cairo_stroke(cr);
-    SetColor(cr, 0xFFFFFF);
-    cairo_arc(cr, cx + r1 * std::cos(a), cy + r1 * std::sin(a), 2, 0, 2 * M_PI);
-    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    Sparkle(cr, x1, y1, rng.Uniform(2.5, 4), Lighter(col, 0.5), 1);
   }
 }
 
