@@ -192,16 +192,17 @@ void Aurora(cairo_t* cr, double w, uint32_t seed) {
   for (int band = 0; band < 3; ++band) {
     uint32_t col = band == 1 ? 0x8A5CD0 : 0x59E0A8;
     double y0 = 60 + band * 35 + rng.Uniform(-10, 10);
-    const int slices = 200;
+    // One-pixel columns on whole pixels: no overlap, so no seams between them.
+    const int slices = static_cast<int>(w);
     for (int i = 0; i < slices; ++i) {
       double x = w * i / slices;
       double y = y0 + 30 * std::sin(x / w * 5 + band * 1.7);
       cairo_pattern_t* p = cairo_pattern_create_linear(0, y - 50, 0, y + 20);
       AddStop(p, 0, col, 0);
-      AddStop(p, 0.75, col, 0.13);
+      AddStop(p, 0.75, col, 0.2);
       AddStop(p, 1, col, 0);
       cairo_set_source(cr, p);
-      cairo_rectangle(cr, x, y - 50, w / slices + 0.5, 70);
+      cairo_rectangle(cr, x, y - 50, 1, 70);
       cairo_fill(cr);
       cairo_pattern_destroy(p);
     }
