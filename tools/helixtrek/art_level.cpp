@@ -181,7 +181,7 @@ Rgba WallPixel(double x, double y) {
   const double grain = TileFbm(x / 9, y / 9, 7, 21, 3);
   const double speck = TileNoise(x / 2.2, y / 2.2, 29, 5);
   const double dome = 1 - Clamp01(s * s);
-  Rgba body = Scale(FromHex(0x8C9FA3), 0.62 + 0.3 * dome + 0.3 * (grain - 0.5) + 0.1 * speck);
+  Rgba body = Scale(FromHex(0x7D8F93), 0.62 + 0.3 * dome + 0.3 * (grain - 0.5) + 0.1 * speck);
 
   // Organelles: a nucleus with its nucleolus, a mitochondrion and a few vesicles.
   const double ndx = (x - 40.5) / 10.0, ndy = (y - 23.5) / 8.5;
@@ -219,7 +219,7 @@ Rgba WallPixel(double x, double y) {
     if (d < v[2] + 0.6) body = d > v[2] - 0.8 ? FromHex(0xC3D1D3) : Scale(body, 0.85);
   }
   // The membrane: a bright line with a darker inner edge.
-  if (edge > -1.2) return Lerp(FromHex(0xD5E2E4), gap, SmoothStep(0.2, 1.6, edge));
+  if (edge > -1.2) return Lerp(FromHex(0xBCCBCD), gap, SmoothStep(0.2, 1.6, edge));
   if (edge > -3.2) body = Scale(body, 0.72);
   return body;
 }

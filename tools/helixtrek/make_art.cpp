@@ -1,9 +1,10 @@
 // Draws every Helixtrek texture into a folder, flat, under the names the game fetches from its
 // archive.
 //
-//   helixtrek_art <folder> [--preview <folder>]
+//   helixtrek_art <folder> [--preview <folder> [level texts...]]
 //
-// With --preview it also writes each texture as PNG and a contact sheet of all of them, to look at.
+// With --preview it also writes each texture as PNG, a contact sheet of all of them, and mock
+// screens of a sample level and of the level texts given, to look at.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -26,8 +27,8 @@ std::vector<Texture> AllTextures() {
 }  // namespace helixart
 
 int main(int argc, char** argv) {
-  if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--preview") == 0)) {
-    std::fprintf(stderr, "usage: %s <folder> [--preview <folder>]\n", argv[0]);
+  if (argc != 2 && !(argc >= 4 && std::strcmp(argv[2], "--preview") == 0)) {
+    std::fprintf(stderr, "usage: %s <folder> [--preview <folder> [level texts...]]\n", argv[0]);
     return 2;
   }
   try {
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
       else
         c.SaveTga(dir, t.name);
     }
-    if (argc == 4) helixart::WritePreviews(argv[3]);
+    if (argc >= 4)
+      helixart::WritePreviews(argv[3], std::vector<std::string>(argv + 4, argv + argc));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "helixtrek_art: %s\n", e.what());
     return 1;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace helixart {
 
-void WritePreviews(const std::string& dir);
+// `levels`: level texts to show as mock screens besides the built-in sample ("level-1" is shown
+// as the menu).
+void WritePreviews(const std::string& dir, const std::vector<std::string>& levels);
 
 }  // namespace helixart
