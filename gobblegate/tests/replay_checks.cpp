@@ -1,0 +1,162 @@
+// Checks of what the real program showed and kept under the replay harness.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "check.h"
+
+namespace {
+
+using replay::check::LoadCapture;
+using replay::check::LoadState;
+using replay::check::MeanColour;
+using replay::check::PixelAt;
+using State = std::map<std::string, std::string>;
+
+double Num(const State& s, const std::string& key) {
+  const auto it = s.find(key);
+  if (it == s.end()) throw std::runtime_error("no " + key + " in the state dump");
+  return std::stod(it->second);
+}
+
+constexpr int kFloor = 0x11;
+
+bool IsFloor(const replay::check::Rgba& c) {
+  return std::abs(c.r - kFloor) <= 2 && std::abs(c.g - kFloor) <= 2 && std::abs(c.b - kFloor) <= 2;
+}
+// Wall panels are bright against the dark floor.
+bool IsWall(const replay::check::Rgba& c) {
+  return c.r + c.g + c.b > 3 * 60;
+}
+
+// Where the centre of cell (cx, cy) shows on screen, with the hero's view as the game sets it up:
+// the hero at the centre, the maze turned by the view angle about it.
+struct Point {
+  int x, y;
+};
+Point CellOnScreen(const State& s, double cx, double cy) {
+  const double hx = Num(s, "hero_x"), hy = Num(s, "hero_y");
+  const double camX = std::nearbyint(hx * 16 - 320), camY = std::nearbyint(hy * 16 - 240);
+  const double a = Num(s, "view_angle") * M_PI / 180;
+  const double dx = cx * 16 - camX - 320, dy = cy * 16 - camY - 240;
+  return {int(std::lround(dx * std::cos(a) - dy * std::sin(a) + 320)),
+          int(std::lround(dx * std::sin(a) + dy * std::cos(a) + 240))};
+}
+
+replay::check::Rgba CellColour(const replay::Image& img, const State& s, double cx, double cy) {
+  const Point p = CellOnScreen(s, cx, cy);
+  return MeanColour(img, p.x - 3, p.y - 3, 6, 6);
+}
+
+TEST(MenuStart, StateNamesTheMenuMaze) {
+  const State s = LoadState("menu");
+  EXPECT_EQ(s.at("state"), "menu");
+  EXPECT_EQ(s.at("level"), "1");
+  EXPECT_GT(Num(s, "ticks"), 0);
+  EXPECT_EQ(s.at("map_width"), "25");
+  EXPECT_EQ(s.at("map_height"), "9");
+  EXPECT_EQ(s.at("pellets_left"), "0");
+  EXPECT_EQ(s.at("pellets_total"), "0");
+  EXPECT_EQ(s.at("ghosts"), "0");
+  EXPECT_EQ(s.at("lives"), "5");
+  EXPECT_EQ(s.at("score"), "0");
+  // The four exits: training on the left, the three difficulties on the right.
+  EXPECT_EQ(s.at("portal3"), "1 2 0");
+  EXPECT_EQ(s.at("portal4"), "21 2 180");
+  EXPECT_EQ(s.at("portal5"), "21 4 180");
+  EXPECT_EQ(s.at("portal6"), "21 6 180");
+}
+
+TEST(MenuStart, TheMazeIsDrawnAroundTheHeroWithJoinedWalls) {
+  const State s = LoadState("menu");
+  const replay::Image img = LoadCapture("menu");
+  ASSERT_EQ(img.width, 640);
+  ASSERT_EQ(img.height, 480);
+  // The hero at the centre of the screen, on his start cell.
+  EXPECT_FALSE(IsFloor(MeanColour(img, 316, 236, 8, 8)));
+  EXPECT_EQ(CellOnScreen(s, Num(s, "hero_x"), Num(s, "hero_y")).x, 320);
+  // Floor two cells above him, the top wall four above, black outside the maze.
+  EXPECT_TRUE(IsFloor(CellColour(img, s, 11, 2)));
+  EXPECT_TRUE(IsWall(CellColour(img, s, 11, 0)));
+  EXPECT_TRUE(IsWall(CellColour(img, s, 5, 3)));  // steel wall inside the maze
+  const auto outside = PixelAt(img, 20, 20);
+  EXPECT_LT(outside.r + outside.g + outside.b, 10);
+  // Joined walls: the seam between two wall cells of the top wall is wall, not floor.
+  for (int cx = 4; cx < 20; ++cx) {
+    const Point p = CellOnScreen(s, cx + 0.5, 0);
+    EXPECT_TRUE(IsWall(MeanColour(img, p.x - 1, p.y - 3, 2, 6))) << cx;
+  }
+}
+
+TEST(MenuWalk, TheHeroMovesAndTheViewStaysOnHim) {
+  const State s0 = LoadState("walk0"), s1 = LoadState("walk1"), s2 = LoadState("walk2");
+  EXPECT_EQ(s1.at("moving"), "1");
+  EXPECT_LT(Num(s1, "hero_y"), Num(s0, "hero_y"));  // up first
+  EXPECT_LT(Num(s2, "hero_x"), Num(s1, "hero_x"));  // then left
+  EXPECT_NEAR(Num(s2, "hero_y"), 2, 0.01);
+  const replay::Image a = LoadCapture("walk0"), b = LoadCapture("walk1"), c = LoadCapture("walk2");
+  // The maze slides under him: the pictures differ, the hero stays at the centre.
+  EXPECT_GT(replay::check::DifferentShare(a, b), 0.02);
+  EXPECT_GT(replay::check::DifferentShare(b, c), 0.02);
+  for (const replay::Image* img : {&a, &b, &c})
+    EXPECT_FALSE(IsFloor(MeanColour(*img, 316, 236, 8, 8)));
+  // A wall cell shows where the moved view puts it.
+  EXPECT_TRUE(IsWall(CellColour(c, s2, 0, 2)));
+  EXPECT_TRUE(IsFloor(CellColour(c, s2, 4, 2)));
+}
+
+TEST(MenuWalk, TheLeftPortalLeadsToTraining) {
+  const State s = LoadState("entered");
+  EXPECT_EQ(s.at("state"), "intermission");
+  EXPECT_EQ(s.at("level"), "0");
+  EXPECT_EQ(s.at("map_file"), "Data/Maps/demo.bmp");
+  EXPECT_EQ(s.at("difficulty"), "1");
+  EXPECT_EQ(s.at("lives"), "5");
+  const auto trace = replay::check::LoadTrace();
+  bool premenu = false;
+  for (const auto& line : trace) premenu = premenu || line.find("premenu.wav") != std::string::npos;
+  EXPECT_TRUE(premenu);
+}
+
+TEST(Training, PelletsRaiseTheScore) {
+  const State start = LoadState("train_start"), before = LoadState("before_portal");
+  EXPECT_EQ(start.at("state"), "play");
+  EXPECT_EQ(start.at("score"), "0");
+  EXPECT_GT(Num(before, "score"), 0);
+  EXPECT_EQ(Num(before, "score"), 10 * (Num(start, "pellets_left") - Num(before, "pellets_left")));
+  EXPECT_EQ(Num(before, "tutorial_step"), 2);  // the welcome and the green-portal lines
+}
+
+TEST(Training, TheGreenPortalsTurnTheViewSoTheHeroKeepsHisDirection) {
+  const State before = LoadState("before_portal"), after = LoadState("after_portal");
+  EXPECT_EQ(before.at("view_angle"), "0");
+  EXPECT_EQ(before.at("hero_heading"), "180");  // right on screen
+  EXPECT_EQ(after.at("view_angle"), "270");
+  EXPECT_EQ(after.at("hero_heading"), "270");  // down in the maze ...
+  // ... and still right on screen: heading plus view.
+  EXPECT_EQ(int(Num(after, "hero_heading") + Num(after, "view_angle")) % 360, 180);
+  EXPECT_NEAR(Num(after, "hero_x"), 18, 0.01);
+  EXPECT_GT(Num(after, "tutorial_step"), Num(before, "tutorial_step"));  // the room's cell spoke
+}
+
+TEST(Training, TheTurnedCameraPutsTheRoomsPanelAboveTheHero) {
+  const State s = LoadState("after_portal");
+  const replay::Image img = LoadCapture("after_portal");
+  // The room's right-hand wall in the maze (column 22) shows above the hero on screen, its floor
+  // between them.
+  for (int row = 7; row <= 10; ++row) {
+    const Point p = CellOnScreen(s, 22, row);
+    EXPECT_LT(p.y, 240 - 50) << row;
+    EXPECT_TRUE(IsWall(CellColour(img, s, 22, row))) << row;
+    EXPECT_TRUE(IsFloor(CellColour(img, s, 20, row))) << row;
+  }
+  // In the unturned picture before the portal the corridor runs left-right through the centre.
+  const State b = LoadState("before_portal");
+  const replay::Image bi = LoadCapture("before_portal");
+  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 1)));
+  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 3)));
+}
+
+}  // namespace
