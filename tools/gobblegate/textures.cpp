@@ -247,46 +247,49 @@ Image HeroFrame(int frame) {
   Canvas c(16, 16);
   cairo_t* cr = c.cr();
   // Half the mouth's opening angle per frame; frame 3 (also the life icon) is the widest.
-  const double half[] = {0.0, 0.0, 0.38, 0.72, 0.38};
-  const double cx = 8, cy = 8, r = 7.6;
-  double h = half[frame];
+  const double half[] = {0.0, 0.0, 0.36, 0.70, 0.36};
+  const double cx = 8, cy = 8, r = 7.6, h = half[frame];
+  // Upper shell: white, lit from the top-left.
   cairo_new_path(cr);
-  if (h == 0) {
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-  } else {
-    cairo_move_to(cr, cx + 1.0, cy);
-    cairo_arc(cr, cx, cy, r, kPi + h, 3 * kPi - h);
-    cairo_close_path(cr);
-  }
-  UsePattern(
-      cr,
-      Radial(5.2, 4.6, cx, cy, r + 0.5,
-             {{0, Hex(0xFFF6C4)}, {0.3, pal::kHero}, {0.8, Hex(0xE0981A)}, {1, Hex(0xB06A10)}}));
-  cairo_fill(cr);
-  if (h == 0) c.Rect(1, 8, 6, 1, Hex(0x6A4206));  // closed jaw: a seam
-  // Visor: dark glass over the upper front with a blue glint.
-  cairo_new_path(cr);
-  cairo_move_to(cr, 2.4, 6.0);
-  cairo_curve_to(cr, 2.8, 2.8, 6.4, 1.6, 9.8, 2.4);
-  cairo_line_to(cr, 9.8, 6.0);
+  cairo_move_to(cr, cx + 1.0, cy);
+  cairo_arc(cr, cx, cy, r, kPi + h, 2 * kPi);
   cairo_close_path(cr);
-  c.Colour(Hex(0x10243E));
+  UsePattern(cr, Radial(5.0, 3.8, cx, cy, r + 0.6,
+                        {{0, Hex(0xFFFFFF)}, {0.45, Hex(0xE2EAF3)}, {1, Hex(0x8C9AAC)}}));
   cairo_fill(cr);
-  c.Rect(4, 4, 4, 1, Hex(0x3FB6FF));
-  c.Rect(5, 3, 2, 1, Hex(0xD8F6FF));
-  // Steel band around the back and a bolt.
-  c.Rect(12, 5, 1, 7, Hex(0x9A6210));
-  Px(c, 13, 8, Hex(0xFFE9A0));
-  Image img = KeyHard(c.Take(), kKeyBlack, 110);
-  // Antenna with an orange status light, outside the outline.
-  img = PixelOutline(img, Hex(0x3A2606));
-  for (auto [x, y, col] : {std::tuple{11, 0, pal::kOrange}}) {
-    uint8_t* p = img.At(x, y);
-    p[0] = static_cast<uint8_t>(col.r * 255);
-    p[1] = static_cast<uint8_t>(col.g * 255);
-    p[2] = static_cast<uint8_t>(col.b * 255);
-    p[3] = 255;
+  // Lower jaw: panel blue.
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx + 1.0, cy);
+  cairo_arc(cr, cx, cy, r, 0, kPi - h);
+  cairo_close_path(cr);
+  UsePattern(cr, Radial(5.0, 6.0, cx, cy, r + 0.6,
+                        {{0, Hex(0x8CC4FF)}, {0.5, Hex(0x3A78C8)}, {1, Hex(0x1A3E78)}}));
+  cairo_fill(cr);
+  // Jaw line and teeth: a dark seam, with small white teeth on the lower jaw when it opens.
+  c.Rect(9, 8, 6, 1, Hex(0x24466E));
+  if (h > 0) {
+    double a = kPi - h;
+    for (double d : {3.0, 5.2})
+      Px(c, int(cx + d * std::cos(a)), int(cy + d * std::sin(a)) - 1, Hex(0xF4F8FF));
+  } else {
+    c.Rect(1, 8, 8, 1, Hex(0x24466E));
   }
+  // Visor: dark glass over the upper front with a cyan glint.
+  cairo_new_path(cr);
+  cairo_move_to(cr, 2.2, 6.4);
+  cairo_curve_to(cr, 2.6, 3.0, 6.2, 1.6, 9.6, 2.4);
+  cairo_line_to(cr, 9.6, 6.4);
+  cairo_close_path(cr);
+  c.Colour(Hex(0x0E1C30));
+  cairo_fill(cr);
+  c.Rect(3, 4, 5, 1, Hex(0x2FA8FF));
+  c.Rect(4, 3, 2, 1, Hex(0xD8F6FF));
+  // Hinge bolt at the back, in hazard orange.
+  c.Rect(12, 7, 2, 2, pal::kOrange);
+  Image img = PixelOutline(KeyHard(c.Take(), kKeyBlack, 110), Hex(0x141C28));
+  // Antenna light above the shell.
+  uint8_t* p = img.At(11, 0);
+  p[0] = 0xFF, p[1] = 0x94, p[2] = 0x00, p[3] = 255;
   return img;
 }
 
@@ -351,49 +354,67 @@ Image Items() {
 }
 
 // ---------------------------------------------------------------- ghosts
-// The body outline: a dome over a rippling hem; `phase` 0..3 moves the ripple.
-void GhostPath(cairo_t* cr, int phase) {
-  cairo_new_path(cr);
-  cairo_arc(cr, 8, 7.2, 6.6, kPi, 2 * kPi);
-  const double bottom = 13.6;
-  cairo_line_to(cr, 14.6, bottom);
-  for (int i = 0; i <= 26; ++i) {
-    double x = 14.6 - i * 0.5;
-    double y = bottom + 1.6 * std::sin((x - 1.4) * 2 * kPi / 4.4 + phase * kPi / 2);
-    cairo_line_to(cr, x, y);
-  }
-  cairo_line_to(cr, 1.4, 7.2);
-  cairo_close_path(cr);
-}
-
-// Normal bodies are light grey, to be tinted by each ghost's colour; scared ones deep blue with
-// a wavy mouth; eaten ones have no body.
+// The lab's specimens: a jelly bell with four swaying tentacles; `phase` 0..3 sways them.
 enum class GhostKind { Normal, Scared, Eaten };
 
 Image GhostBody(GhostKind kind, int phase) {
-  Canvas c(16, 16);
-  if (kind == GhostKind::Eaten) return c.Take();
-  cairo_t* cr = c.cr();
+  Canvas bell(16, 16), legs(16, 16);
+  if (kind == GhostKind::Eaten) return bell.Take();
   bool scared = kind == GhostKind::Scared;
-  Rgb outline = scared ? Hex(0x060A30) : Hex(0x2A2A2E);
-  GhostPath(cr, phase);
-  if (scared)
-    UsePattern(cr, Radial(5.5, 4.5, 8, 8, 9.5,
-                          {{0, Hex(0x6A8CFF)}, {0.4, Hex(0x2440D8)}, {1, Hex(0x101C78)}}));
-  else
-    UsePattern(cr, Radial(5.5, 4.5, 8, 8, 9.5,
-                          {{0, Hex(0xFFFFFF)}, {0.45, Hex(0xE4E4E8)}, {1, Hex(0x8C8C94)}}));
-  cairo_fill(cr);
-  // A darker band above the hem and a specular glint.
-  if (!scared) {
-    Px(c, 5, 3, Hex(0xFFFFFF));
-    Px(c, 4, 4, Hex(0xFFFFFF));
-  } else {
-    // Wavy mouth.
-    for (int x = 4; x <= 11; ++x) Px(c, x, (x % 2 == 0) ? 11 : 10, Hex(0xFFC8A0));
-    Px(c, 5, 3, Hex(0xA8B8FF));
+  // Normal bodies are light and neutral, to be tinted by each ghost's colour.
+  const Rgb hi = scared ? Hex(0x7A96FF) : Hex(0xFFFFFF),
+            mid = scared ? Hex(0x2440D8) : Hex(0xE2E2E6),
+            low = scared ? Hex(0x101C78) : Hex(0x8E8E96),
+            leg = scared ? Hex(0x1A2EA8) : Hex(0xB4B4BC),
+            legDark = scared ? Hex(0x0C1460) : Hex(0x7C7C86),
+            outline = scared ? Hex(0x060A30) : Hex(0x2A2A30);
+  cairo_t* cr = bell.cr();
+  cairo_new_path(cr);
+  cairo_arc(cr, 8, 7.0, 6.4, kPi, 2 * kPi);
+  cairo_line_to(cr, 14.4, 10.2);
+  // A scalloped rim.
+  for (int i = 0; i <= 24; ++i) {
+    double x = 14.4 - i * 0.533;
+    cairo_line_to(cr, x, 10.4 + 0.7 * std::fabs(std::sin((x - 1.6) * kPi / 3.2)));
   }
-  return PixelOutline(KeyHard(c.Take(), kKeyBlack, 120), outline);
+  cairo_line_to(cr, 1.6, 7.0);
+  cairo_close_path(cr);
+  UsePattern(cr, Radial(5.4, 3.6, 8, 7, 9.0, {{0, hi}, {0.45, mid}, {1, low}}));
+  cairo_fill(cr);
+  // Spots on the bell and a glint.
+  for (auto [x, y] : {std::pair{10, 2}, {12, 5}, {3, 8}}) Px(bell, x, y, Mix(mid, low, 0.45));
+  Px(bell, 4, 3, hi);
+  Px(bell, 5, 2, hi);
+  if (scared) {
+    for (int x = 4; x <= 11; ++x) Px(bell, x, (x % 2 == 0) ? 9 : 8, Hex(0xFFC8A0));  // wavy mouth
+  }
+  Image body = PixelOutline(KeyHard(bell.Take(), kKeyBlack, 120), outline);
+  // Tentacles below the rim, swaying with the phase.
+  cairo_t* lc = legs.cr();
+  cairo_set_line_cap(lc, CAIRO_LINE_CAP_ROUND);
+  for (int k = 0; k < 4; ++k) {
+    double x0 = 3.2 + k * 3.2;
+    cairo_new_path(lc);
+    for (int j = 0; j <= 10; ++j) {
+      double y = 10.5 + j * 0.45;
+      double x =
+          x0 + 1.1 * std::sin(phase * kPi / 2 + k * 1.4 + (y - 10.5) * 0.9) * ((y - 10.5) / 4.5);
+      if (j == 0)
+        cairo_move_to(lc, x, y);
+      else
+        cairo_line_to(lc, x, y);
+    }
+    cairo_set_line_width(lc, 2.2);
+    legs.Colour(legDark);
+    cairo_stroke_preserve(lc);
+    cairo_set_line_width(lc, 1.1);
+    legs.Colour(leg);
+    cairo_stroke(lc);
+  }
+  Image tentacles = KeyHard(legs.Take(), kKeyBlack, 110);
+  // The bell hangs over the roots of the tentacles.
+  Over(tentacles, body, 0, 0);
+  return tentacles;
 }
 
 // Eyes looking right, down, left, up (frames 5..8).
@@ -1022,9 +1043,8 @@ void WriteAll(const std::string& dir, const std::string& sheetPath) {
                  Keyed(scared, kKeyBlack), Keyed(portals, kKeyBlue1), Keyed(gun, kKeyBlue1)),
        3}};
   for (auto& p : fxParts) parts.push_back(p);
-  parts.push_back({HudPreview(Keyed(skin, kKeyBlack), Keyed(font, kKeyBlack),
-                              Keyed(hero, kKeyBlack)),
-                   3});
+  parts.push_back(
+      {HudPreview(Keyed(skin, kKeyBlack), Keyed(font, kKeyBlack), Keyed(hero, kKeyBlack)), 3});
   SavePng(sheetPath, SheetOf(parts, 1400));
 }
 

@@ -234,7 +234,7 @@ TEST(Ghosts, BodiesRippleAndEyesLookRightDownLeftUp) {
         EXPECT_EQ(body.OpaqueCount(), 0) << file << " " << a;  // only the eyes go home
         continue;
       }
-      EXPECT_GT(body.OpaqueCount(), 120) << file << " " << a;
+      EXPECT_GT(body.OpaqueCount(), 100) << file << " " << a;
       for (int b = a + 1; b <= 4; ++b) EXPECT_FALSE(body.SameAs(Frame{t, 16, 16, b}));
     }
     auto [rx, ry] = Frame{t, 16, 16, 5}.Centroid();
