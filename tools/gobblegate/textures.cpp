@@ -853,6 +853,39 @@ Image MockScene(const Image& walls, const Image& bad, const Image& doors, const 
   return scene;
 }
 
+// Turned by a quarter turn clockwise on screen, `quarters` times.
+Image Turn(const Image& src, int quarters) {
+  Image out = src;
+  for (int q = 0; q < ((quarters % 4) + 4) % 4; ++q) {
+    Image t(out.h, out.w);
+    for (int y = 0; y < out.h; ++y)
+      for (int x = 0; x < out.w; ++x) std::copy_n(out.At(x, y), 4, t.At(out.h - 1 - y, x));
+    out = t;
+  }
+  return out;
+}
+
+// What the game makes of a portal view: the 8 x 8 cells around the partner q, cut by the mask
+// and framed by the rim (both turned by q's direction), turned by 180 + p - q and drawn over p.
+Image PortalViewPreview(const Image& scene, const Image& mask, const Image& rim, int px, int py,
+                        int pDir, int qx, int qy, int qDir) {
+  Image view(128, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      int sx = qx * 16 + 8 - 64 + x, sy = qy * 16 + 8 - 64 + y;
+      if (sx >= 0 && sy >= 0 && sx < scene.w && sy < scene.h)
+        std::copy_n(scene.At(sx, sy), 4, view.At(x, y));
+    }
+  Image m = Turn(mask, qDir / 90);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x)
+      view.At(x, y)[3] = static_cast<uint8_t>(view.At(x, y)[3] * m.At(x, y)[3] / 255);
+  Over(view, Turn(rim, qDir / 90), 0, 0);
+  Image out = scene;
+  Over(out, Turn(view, (180 + pDir - qDir) / 90), px * 16 + 8 - 64, py * 16 + 8 - 64);
+  return out;
+}
+
 // Windows-1251 bytes of a UTF-8 text, for the font preview.
 std::string Utf8ToCp1251(const std::string& text) {
   iconv_t cd = iconv_open("CP1251", "UTF-8");
@@ -1043,6 +1076,16 @@ void WriteAll(const std::string& dir, const std::string& sheetPath) {
                  Keyed(scared, kKeyBlack), Keyed(portals, kKeyBlue1), Keyed(gun, kKeyBlue1)),
        3}};
   for (auto& p : fxParts) parts.push_back(p);
+  {
+    Image scene = MockScene(Keyed(walls, kKeyBlack), Keyed(bad, kKeyBlack),
+                            Keyed(doors, kKeyBlack), Keyed(items, kKeyBlue1),
+                            Keyed(hero, kKeyBlack), Keyed(ghost, kKeyBlack),
+                            Keyed(scared, kKeyBlack), Keyed(portals, kKeyBlue1),
+                            Keyed(gun, kKeyBlue1));
+    // The orange portal faces right on the wall at (5, 2); its partner faces down at (8, 6).
+    parts.push_back(
+        {PortalViewPreview(scene, mask, Keyed(rim, kKeyBlue1), 5, 2, 0, 8, 6, 90), 2});
+  }
   parts.push_back(
       {HudPreview(Keyed(skin, kKeyBlack), Keyed(font, kKeyBlack), Keyed(hero, kKeyBlack)), 3});
   SavePng(sheetPath, SheetOf(parts, 1400));
