@@ -3,6 +3,7 @@
 // animate; glows are black where they must vanish; tube pieces join their neighbours; the sounds
 // are PCM and the ambient loop has no seam.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#ifdef HELIXTREK_ENGINE_CODECS
+#include "codecs.h"
+#endif
 
 namespace {
 
@@ -436,5 +441,55 @@ TEST(Sounds, AmbientLoopHasNoSeam) {
     EXPECT_NEAR(std::sqrt(tail / head), 1.0, 0.5);
   }
 }
+
+TEST(Content, GeneratorsMakeTheSameBytesEveryTime) {
+  // The build must be reproducible: running both generators again gives identical files.
+  const std::filesystem::path again = std::filesystem::temp_directory_path() /
+                                      ("helixtrek-content-again-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(again);
+  const std::string art = std::string(HELIXTREK_ART_TOOL) + " " + again.string();
+  const std::string sounds = std::string(HELIXTREK_SOUND_TOOL) + " " + again.string();
+  ASSERT_EQ(std::system(art.c_str()), 0);
+  ASSERT_EQ(std::system(sounds.c_str()), 0);
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(again)) {
+    const std::string name = entry.path().filename().string();
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(bytes == ReadFile(name)) << name << " differs between runs";
+    ++compared;
+  }
+  EXPECT_EQ(compared, 91 + 13);
+  std::filesystem::remove_all(again);
+}
+
+#ifdef HELIXTREK_ENGINE_CODECS
+TEST(Content, EngineDecodesEveryFileAsWeDrewIt) {
+  for (const Expected& e : TextureTable()) {
+    SCOPED_TRACE(e.name);
+    const std::vector<uint8_t> bytes = ReadFile(e.name);
+    exgine::Picture picture;
+    std::string error;
+    ASSERT_TRUE(exgine::DecodePicture(bytes.data(), bytes.size(), picture, error)) << error;
+    const Image ours = Load(e.name);
+    ASSERT_EQ(picture.width, ours.width);
+    ASSERT_EQ(picture.height, ours.height);
+    // Same pixels the same way up: the top row of our drawing is the top row on screen.
+    EXPECT_TRUE(picture.rgba == ours.rgba);
+  }
+  for (const std::string& name : kSounds) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes = ReadFile(name);
+    exgine::Wave wave;
+    std::string error;
+    ASSERT_TRUE(exgine::DecodeWav(bytes.data(), bytes.size(), wave, error)) << error;
+    const Wav ours = DecodeWav(bytes);
+    EXPECT_EQ(wave.channels, ours.channels);
+    EXPECT_EQ(wave.rate, ours.rate);
+    EXPECT_TRUE(wave.samples == ours.samples);
+  }
+}
+#endif
 
 }  // namespace
