@@ -75,85 +75,79 @@ void DrawShell(Canvas& c) {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-// The creature's body with its mouth facing up. `open` 0..1; the body is partly see-through so
-// the core glows through it.
+// The creature facing up: a round see-through jelly body (the core shines through it), two eyes,
+// and a pair of magenta mandibles at the front that spread apart from frame 0 (closed) to frame 3
+// (wide), with the mouth between them opening as they do.
 void DrawMouth(Canvas& c, int frame) {
   cairo_t* cr = c.cr();
-  const double cx = 16, cy = 16.5, r = 12.5;
-  const double half = (4 + frame * 15) * M_PI / 180;  // half the mouth's opening angle
-  const double up = -M_PI / 2;
-  auto bodyPath = [&](double rad) {
-    cairo_new_path(cr);
-    if (frame == 0) {
-      cairo_arc(cr, cx, cy, rad, 0, 2 * M_PI);
-    } else {
-      cairo_move_to(cr, cx, cy - 1.5);
-      cairo_arc(cr, cx, cy, rad, up + half, up - half + 2 * M_PI);
-      cairo_close_path(cr);
-    }
-  };
-  // Outline as a ring only: the middle stays see-through.
-  bodyPath(r + 0.6);
+  const double cx = 16, cy = 17.5, r = 11.5;
+  const double open = frame / 3.0;
+  // Body, outlined as a ring only.
+  cairo_arc(cr, cx, cy, r + 0.6, 0, 2 * M_PI);
   SetColor(cr, kOutline, 0.9);
   cairo_set_line_width(cr, 1.6);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
-  bodyPath(r);
-  // Clear in the middle, where the core shines through; a firmer membrane at the rim.
   const uint32_t skin = Mix(kMembrane, kNucleus, 0.45);
   cairo_pattern_t* g = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, r);
   AddStop(g, 0, 0xF4FFF0, 0.3);
   AddStop(g, 0.45, skin, 0.28);
   AddStop(g, 0.78, skin, 0.7);
   AddStop(g, 1, Mix(skin, kCytoplasm, 0.45), 0.95);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  // Lips and a row of small teeth along the opening.
-  if (frame > 0) {
-    for (int side = -1; side <= 1; side += 2) {
-      const double a = up + side * half;
-      const double ex = cx + std::cos(a) * r, ey = cy + std::sin(a) * r;
-      cairo_move_to(cr, cx, cy - 1.5);
-      cairo_line_to(cr, ex, ey);
-      SetColor(cr, kEnzyme, 0.95);
-      cairo_set_line_width(cr, 1.8);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_stroke(cr);
-      for (int t = 1; t <= 2; ++t) {
-        const double k = 0.35 + 0.28 * t;
-        const double px = cx + (ex - cx) * k, py = cy - 1.5 + (ey - cy + 1.5) * k;
-        const double inward = a - side * M_PI / 2;
-        cairo_move_to(cr, px - std::cos(a) * 1.4, py - std::sin(a) * 1.4);
-        cairo_line_to(cr, px + std::cos(inward) * 2.4, py + std::sin(inward) * 2.4);
-        cairo_line_to(cr, px + std::cos(a) * 1.4, py + std::sin(a) * 1.4);
-        SetColor(cr, 0xFFFFFF, 0.95);
-        cairo_fill(cr);
-      }
-    }
-  } else {
-    cairo_move_to(cr, cx - 4, cy - r + 3);
-    cairo_curve_to(cr, cx - 2, cy - r + 4.5, cx + 2, cy - r + 4.5, cx + 4, cy - r + 3);
-    SetColor(cr, kEnzyme, 0.95);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
-  }
-  // Eyes either side of the mouth, looking ahead.
+  // The mouth: a dark opening at the front of the body.
+  const double mw = 2.2 + 3.2 * open, mh = 0.8 + 2.6 * open, my = cy - r + 3.6;
+  cairo_save(cr);
+  cairo_translate(cr, cx, my);
+  cairo_scale(cr, mw, mh);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  SetColor(cr, 0x3A0A2A);
+  cairo_fill_preserve(cr);
+  SetColor(cr, kOutline);
+  cairo_set_line_width(cr, 0.9);
+  cairo_stroke(cr);
+  // Mandibles: two hooked jaws rooted either side of the mouth, turning outwards as it opens.
   for (int side = -1; side <= 1; side += 2) {
-    const double a = up + side * (half + 0.75);
-    const double ex = cx + std::cos(a) * (r - 4.2), ey = cy + std::sin(a) * (r - 4.2);
+    cairo_save(cr);
+    cairo_translate(cr, cx + side * 4.0, cy - r + 4.2);
+    cairo_scale(cr, side, 1);  // the left jaw is the right one mirrored
+    cairo_rotate(cr, (-10 + 38 * open) * M_PI / 180);
+    cairo_move_to(cr, -1.4, 0.5);
+    cairo_curve_to(cr, 3.4, -2.0, 3.0, -7.2, -2.2, -8.6);
+    cairo_curve_to(cr, -0.4, -6.2, 0.6, -3.4, -1.4, 0.5);
+    cairo_close_path(cr);
+    SetColor(cr, kOutline);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* jaw = cairo_pattern_create_linear(-2, -8, 3, 0);
+    AddStop(jaw, 0, Mix(kEnzyme, 0xFFFFFF, 0.55));
+    AddStop(jaw, 0.5, kEnzyme);
+    AddStop(jaw, 1, Mix(kEnzyme, kOutline, 0.45));
+    cairo_set_source(cr, jaw);
+    cairo_fill(cr);
+    cairo_pattern_destroy(jaw);
+    cairo_restore(cr);
+  }
+  // Eyes either side, looking ahead.
+  for (int side = -1; side <= 1; side += 2) {
+    const double a = -M_PI / 2 + side * 0.95;
+    const double ex = cx + std::cos(a) * (r - 4.0), ey = cy + std::sin(a) * (r - 4.0);
     cairo_arc(cr, ex, ey, 2.7, 0, 2 * M_PI);
     SetColor(cr, kOutline);
     cairo_fill(cr);
     cairo_arc(cr, ex, ey, 2.0, 0, 2 * M_PI);
     SetColor(cr, 0xFFFFFF);
     cairo_fill(cr);
-    cairo_arc(cr, ex + std::cos(up) * 0.6, ey + std::sin(up) * 0.8, 1.1, 0, 2 * M_PI);
+    cairo_arc(cr, ex, ey - 0.8, 1.1, 0, 2 * M_PI);
     SetColor(cr, kOutline);
     cairo_fill(cr);
   }
   // Gloss from the top left.
-  cairo_arc(cr, cx, cy, r - 2.2, M_PI * 0.95, M_PI * 1.3);
+  cairo_arc(cr, cx, cy, r - 2.2, M_PI * 0.95, M_PI * 1.25);
   SetColor(cr, 0xFFFFFF, 0.6);
   cairo_set_line_width(cr, 1.4);
   cairo_stroke(cr);

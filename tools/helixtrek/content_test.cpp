@@ -324,17 +324,18 @@ TEST(Animation, EveryFrameOfEveryFamilyMoves) {
   }
 }
 
-TEST(Animation, MouthOpensWiderFrameByFrame) {
-  // The creature faces up: the mouth is the gap in its body above the middle.
-  int previous = -1;
-  for (int n = 0; n < 4; ++n) {
+TEST(Animation, MouthOpensFurtherFrameByFrame) {
+  // The mouth cycle plays 0, 1, 2, 3, 2, 1: each frame must be further from the closed one than
+  // the one before it, or the chomp stutters.
+  const Image closed = Load("oral0.tga");
+  ASSERT_EQ(closed.error, "");
+  double previous = 0;
+  for (int n = 1; n < 4; ++n) {
     const Image img = Load(N("oral", n, ".tga"));
     ASSERT_EQ(img.error, "");
-    int gap = 0;
-    for (int y = 4; y < 14; ++y)
-      for (int x = 8; x < 24; ++x) gap += img.At(x, y)[3] < 30;
-    EXPECT_GT(gap, previous) << "oral" << n;
-    previous = gap;
+    const double apart = FrameDifference(closed, img);
+    EXPECT_GT(apart, previous + 0.5) << "oral" << n;
+    previous = apart;
   }
 }
 
