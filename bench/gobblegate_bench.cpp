@@ -1,0 +1,68 @@
+// What a frame and a logic tick of Gobblegate cost. Runs inside the engine's load callback, so
+// the frames are drawn by the real engine into its real frame buffer (needs a display).
+//   gobblegate_bench [benchmark options]
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "u_game.h"
+
+namespace {
+
+void DrawFrame(benchmark::State& state, int32_t gameState, const char* map) {
+  gg::LoadMap(gg::Map, map);
+  gg::CurrentState = gameState;
+  for (auto _ : state) {
+    gg::GameDraw();
+    glFinish();  // the software renderer works when asked to finish
+  }
+}
+
+void BM_DrawMenuFrame(benchmark::State& state) {
+  DrawFrame(state, gg::gsMenu, "Data/Maps/menu.bmp");
+}
+BENCHMARK(BM_DrawMenuFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DrawLevelFrame(benchmark::State& state) {
+  DrawFrame(state, gg::gsPlay, "Data/Maps/3.bmp");
+}
+BENCHMARK(BM_DrawLevelFrame)->Unit(benchmark::kMillisecond);
+
+// One logic tick of play with the hero walking back and forth along a corridor.
+void BM_PlayTick(benchmark::State& state) {
+  gg::LoadMap(gg::Map, "Data/Maps/3.bmp");
+  gg::CurrentState = gg::gsPlay;
+  gg::Player.moving = true;
+  for (auto _ : state) {
+    ++gg::TickCount;
+    gg::PlayTick();
+    if (!gg::Player.moving) {
+      gg::Player.heading += 180;
+      gg::Player.moving = true;
+    }
+  }
+}
+BENCHMARK(BM_PlayTick)->Unit(benchmark::kMicrosecond);
+
+void RunInsideEngine() {
+  gg::GameLoad();
+  benchmark::RunSpecifiedBenchmarks();
+  gg::zgl_Exit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (chdir(GG_GAME_DIR) != 0 || !gg::zglLoad()) {
+    std::fprintf(stderr, "cannot start the engine from %s\n", GG_GAME_DIR);
+    return 1;
+  }
+  gg::ResetPortalTable();
+  gg::zgl_Reg(SYS_LOAD, reinterpret_cast<void*>(&RunInsideEngine));
+  gg::scr_SetOptions(640, 480, 0, false, false);
+  gg::zgl_Init(0, 0);
+  return 0;
+}
