@@ -81,6 +81,11 @@ void Ambient(Buffer& left, Buffer& right) {
     synth::MixInto(mix, synth::Tone(Wave::Sine, 55.0f, total, flat, 0.5f), 0);
     synth::MixInto(mix, synth::Tone(Wave::Sine, 82.5f, total, flat, 0.22f), 0);
     synth::MixInto(mix, synth::Tone(Wave::Triangle, 110.0f + ch * 0.25f, total, flat, 0.08f), 0);
+    // A faint high pad, pairs of sines a fraction of a hertz apart so they beat slowly; also
+    // whole cycles per loop. It keeps the loop audible on small speakers.
+    const float pad[4][2] = {{220.0f, 0.05f}, {220.125f, 0.05f}, {330.0f, 0.03f}, {330.25f, 0.03f}};
+    for (const auto& p : pad)
+      synth::MixInto(mix, synth::Tone(Wave::Sine, p[0] + ch * 0.125f, total, flat, p[1]), 0);
     // The swell: twice per loop.
     for (size_t i = 0; i < mix.size(); ++i)
       mix[i] *= 0.75f + 0.25f * std::sin(2 * kPi * 0.25f * i / synth::kRate + ch);
