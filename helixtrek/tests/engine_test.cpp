@@ -1,0 +1,129 @@
+// The engine's drawing and sound services on a real window: textures land the right way up in
+// the 2D view, blend modes mix as they should, text shows, sounds are reported.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "exgine.h"
+#include "replay.h"
+#include "writers.h"
+
+namespace {
+
+struct Frame {
+  std::vector<uint8_t> rgba;                       // as read back: rows bottom to top
+  std::array<uint8_t, 3> At(int x, int y) const {  // y downward, like the game
+    const size_t i = (static_cast<size_t>(767 - y) * 1024 + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+};
+
+exgine::IEngineRoot* g_root = nullptr;
+uint32_t g_quadrants = 0, g_red = 0, g_beep = 0;
+int g_font = -1;
+Frame g_frame;
+
+void Quad(float x, float y, float w, float h) {
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(x, y);
+  glTexCoord2f(1, 0);
+  glVertex2f(x + w, y);
+  glTexCoord2f(1, 1);
+  glVertex2f(x + w, y + h);
+  glTexCoord2f(0, 1);
+  glVertex2f(x, y + h);
+  glEnd();
+}
+
+void Draw() {
+  exgine::IRenderService* r = g_root->Render();
+  exgine::ITextureService* t = g_root->Texture();
+  r->ClearFrame(true, true, false);
+  r->SetBlendMode(1);
+  glColor4f(1, 1, 1, 1);
+  t->BindTexture(g_quadrants, 0);
+  Quad(0, 0, 64, 64);
+  // A green quad, then the red texture added over half of it.
+  t->BindTexture(g_red, 0);
+  glColor4ub(0, 0, 0, 255);
+  Quad(300, 300, 64, 64);
+  glColor4ub(0, 255, 0, 255);
+  t->UnbindTexture(0);
+  Quad(300, 300, 64, 64);
+  r->SetBlendMode(2);
+  glColor4ub(255, 255, 255, 255);
+  t->BindTexture(g_red, 0);
+  Quad(332, 300, 32, 64);
+  t->UnbindTexture(0);
+  r->SetBlendMode(1);
+  glColor4ub(255, 255, 255, 255);
+  r->TextOut(g_font, "NEW GAME", 500, 600);
+  g_root->Sound()->PlaySound(g_beep, false, 0, 0, 0);
+  g_frame.rgba.resize(1024 * 768 * 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, g_frame.rgba.data());
+}
+
+TEST(Engine, DrawsTexturesBlendsTextAndReportsSounds) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (Xvfb)";
+  const std::string out = (std::filesystem::temp_directory_path() / "helixtrek-engine").string();
+  replay::Start(replay::ParseScript("0 quit\n", "t"), out, 16);
+  g_root = exInit(0, 0);
+  g_font = g_root->Render()->CreateFontObject(512)->AddFace("Arial", 8);
+  ASSERT_GE(g_font, 0);
+  g_root->Render()->SetRenderFlag(true);
+  ASSERT_TRUE(g_root->Window()->SetMode(0, 1024, 768, 32, 85));
+  g_root->Render()->SetView2D(0, 0, 1024, 768);
+
+  // Quadrants, top row first: red, green / blue, white; stored bottom-up in the file.
+  const uint8_t quadrants[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  const auto tga = writers::EncodeTga(2, 2, 32, quadrants, false);
+  g_quadrants = g_root->Texture()->LoadTextureFromMemory("q.tga", static_cast<int>(tga.size()),
+                                                         tga.data(), 1, 0, 0);
+  const uint8_t red[] = {255, 0, 0};
+  const auto bmp = writers::EncodeBmp24(1, 1, red);
+  g_red = g_root->Texture()->LoadTextureFromMemory("r.bmp", static_cast<int>(bmp.size()),
+                                                   bmp.data(), 1, 0, 0);
+  ASSERT_NE(g_quadrants, 0u);
+  ASSERT_NE(g_red, 0u);
+  const uint8_t garbage[] = {1, 2, 3};
+  EXPECT_EQ(g_root->Texture()->LoadTextureFromMemory("bad.tga", 3, garbage, 1, 1, 0), 0u);
+  const auto wav = writers::EncodeWav16(22050, 1, std::vector<int16_t>(2205, 1000));
+  g_beep =
+      g_root->Sound()->LoadSoundFromMemory("beep.wav", static_cast<int>(wav.size()), wav.data(), 0);
+  ASSERT_NE(g_beep, 0u);
+
+  g_root->RegisterProc(exgine::PROC_UPDATE, [] {});
+  g_root->RegisterProc(exgine::PROC_RENDER, Draw);
+  g_root->RunLoop(100);
+  ASSERT_FALSE(g_frame.rgba.empty());
+
+  using C = std::array<uint8_t, 3>;
+  EXPECT_EQ(g_frame.At(10, 10), (C{255, 0, 0}));
+  EXPECT_EQ(g_frame.At(50, 10), (C{0, 255, 0}));
+  EXPECT_EQ(g_frame.At(10, 50), (C{0, 0, 255}));
+  EXPECT_EQ(g_frame.At(50, 50), (C{255, 255, 255}));
+  EXPECT_EQ(g_frame.At(70, 10), (C{0, 0, 0}));
+  EXPECT_EQ(g_frame.At(310, 330), (C{0, 255, 0}));
+  EXPECT_EQ(g_frame.At(350, 330), (C{255, 255, 0}));  // additive: green + red
+  int lit = 0;
+  for (int y = 600; y < 616; ++y)
+    for (int x = 500; x < 570; ++x) lit += g_frame.At(x, y)[0] > 128;
+  EXPECT_GT(lit, 40);  // "NEW GAME" in white, in its box
+  EXPECT_EQ(g_frame.At(600, 608), (C{0, 0, 0}));
+
+  std::ifstream trace(out + "/trace.txt");
+  std::stringstream text;
+  text << trace.rdbuf();
+  EXPECT_NE(text.str().find("sound beep.wav"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("bad-file bad.tga"), std::string::npos) << text.str();
+  replay::Reset();
+  std::filesystem::remove_all(out);
+}
+
+}  // namespace
