@@ -1,6 +1,7 @@
 // The INI reader and writer: how lines become sections and keys, how names match, and what a
 // rewrite puts on disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -62,12 +63,16 @@ TEST(IniRead, MatchingRules) {
     const char* expected;
   } cases[] = {
       {"Screen", "Width", "1024"},  // section names match without regard to a..z case
-      {"SCREEN", "Width", "1024"},   {"Screen", "width", "1024"},  // exact "width" exists; the
-                                                                   // value is the first loose match
-      {"Screen", "WIDTH", "-1"},                                   // no key spelt WIDTH exactly
-      {"Screen", "Height", "-1"},  // the key is "Height " with its blank
-      {"Screen", "Height ", " 768"}, {"Screen", "Bit", "16"},  // second section of the same name
-      {"Media", "PlayMusic", "1"},   {"Media", "PlaySound", "-1"}, {"Nowhere", "Width", "-1"},
+      {"SCREEN", "Width", "1024"},
+      {"Screen", "width", "1024"},  // exact "width" exists; the
+                                    // value is the first loose match
+      {"Screen", "WIDTH", "-1"},    // no key spelt WIDTH exactly
+      {"Screen", "Height", "-1"},   // the key is "Height " with its blank
+      {"Screen", "Height ", " 768"},
+      {"Screen", "Bit", "16"},  // second section of the same name
+      {"Media", "PlayMusic", "1"},
+      {"Media", "PlaySound", "-1"},
+      {"Nowhere", "Width", "-1"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ini.ReadString(c.section, c.key), c.expected) << c.section << "/" << c.key;
@@ -97,7 +102,8 @@ TEST(IniWrite, ExistingKeysChangeNewOnesAreAppended) {
 }
 
 TEST(IniWrite, UpdateFileReplacesTheFileWhole) {
-  const auto dir = std::filesystem::temp_directory_path() / "frostmite_ini_test";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("frostmite_ini_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "Options.ini").string();
   {

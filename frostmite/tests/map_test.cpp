@@ -2,7 +2,10 @@
 #include "map.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -211,6 +214,24 @@ TEST_F(Level, NewGameRestoresPointsScoreAndLives) {
   EXPECT_EQ(RoundResult, 0);
   EXPECT_FALSE(BonusPlaced);
   EXPECT_FALSE(map.UseScratch);
+}
+
+TEST(LevelDeathTest, MissingLevelEndsTheGameWithABox) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("frostmite_nolevel_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  EXPECT_EXIT(
+      {
+        // No desktop to show the box on: it is reported on standard error and not waited for.
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        std::filesystem::current_path(dir);
+        StartLevel(TheMap);
+      },
+      ::testing::ExitedWithCode(EXIT_FAILURE),
+      "Error: Cannot open the level file \"data.levels.001.map\"");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CellOf, TruncatesTowardZero) {

@@ -98,6 +98,14 @@ TEST(ReplayLoading, LogListsEveryPictureInOrder) {
   CheckLog(FROSTMITE_GAME_DIR);
 }
 
+TEST(ReplayLoading, EveryPictureLoads) {
+  // The build makes every picture, so a run from the game's folder loads them all.
+  const auto lines = LogLines(FROSTMITE_GAME_DIR);
+  ASSERT_EQ(lines.size(), StartupImages().size() + 2);
+  for (size_t i = 1; i + 1 < lines.size(); ++i)
+    EXPECT_EQ(lines[i].substr(lines[i].size() - 4), ": OK") << lines[i];
+}
+
 TEST(ReplayLoading, StateNamesTheGlobals) {
   const auto state = LoadState("start");
   for (const char* key : {"GameState", "ScreenWidth", "ScreenHeight", "HalfWidth", "HalfHeight",
@@ -124,6 +132,22 @@ TEST(ReplayWindow1024, FramesAndStateAt1024x768) {
   EXPECT_EQ(state.at("ClientHeight"), "768");
   EXPECT_EQ(LoadCapture("running").width, 1024);
   CheckLog(std::string(FROSTMITE_VARIANTS_DIR) + "/w1024");
+}
+
+TEST(ReplayFullScreen, FailedSwitchLeavesAWindowOfTheRequestedSize) {
+  // The test display has no 800 x 600 mode: one box, then a borderless window.
+  CheckLoadingFrame(800, 600);
+  const auto state = LoadState("start");
+  EXPECT_EQ(state.at("FullScreen"), "0");
+  EXPECT_EQ(state.at("ClientWidth"), "800");
+  EXPECT_EQ(state.at("ClientHeight"), "600");
+  int boxes = 0;
+  for (const std::string& line : LoadTrace()) {
+    if (line.find("messagebox") == std::string::npos) continue;
+    ++boxes;
+    EXPECT_NE(line.find("Error: Unable to switch to fullscreen!"), std::string::npos) << line;
+  }
+  EXPECT_EQ(boxes, 1);
 }
 
 TEST(ReplayNoConfig, DefaultsWithoutASettingsFile) {

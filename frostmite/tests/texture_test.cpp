@@ -1,5 +1,6 @@
 // The PNG loader's rules (row order, colour types, refusals) and the log it writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -104,7 +105,11 @@ TEST(PngDecode, RefusesPalettesAndDamage) {
 class TextureLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "frostmite_texture_log";
+    // ctest runs each case in a process of its own, possibly side by side.
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("frostmite_log_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+            std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     LogFileName = (dir_ / "Log.txt").string();
   }
