@@ -1077,14 +1077,12 @@ void WriteAll(const std::string& dir, const std::string& sheetPath) {
        3}};
   for (auto& p : fxParts) parts.push_back(p);
   {
-    Image scene = MockScene(Keyed(walls, kKeyBlack), Keyed(bad, kKeyBlack),
-                            Keyed(doors, kKeyBlack), Keyed(items, kKeyBlue1),
-                            Keyed(hero, kKeyBlack), Keyed(ghost, kKeyBlack),
-                            Keyed(scared, kKeyBlack), Keyed(portals, kKeyBlue1),
-                            Keyed(gun, kKeyBlue1));
+    Image scene =
+        MockScene(Keyed(walls, kKeyBlack), Keyed(bad, kKeyBlack), Keyed(doors, kKeyBlack),
+                  Keyed(items, kKeyBlue1), Keyed(hero, kKeyBlack), Keyed(ghost, kKeyBlack),
+                  Keyed(scared, kKeyBlack), Keyed(portals, kKeyBlue1), Keyed(gun, kKeyBlue1));
     // The orange portal faces right on the wall at (5, 2); its partner faces down at (8, 6).
-    parts.push_back(
-        {PortalViewPreview(scene, mask, Keyed(rim, kKeyBlue1), 5, 2, 0, 8, 6, 90), 2});
+    parts.push_back({PortalViewPreview(scene, mask, Keyed(rim, kKeyBlue1), 5, 2, 0, 8, 6, 90), 2});
   }
   parts.push_back(
       {HudPreview(Keyed(skin, kKeyBlack), Keyed(font, kKeyBlack), Keyed(hero, kKeyBlack)), 3});
@@ -1093,6 +1091,12 @@ void WriteAll(const std::string& dir, const std::string& sheetPath) {
 
 }  // namespace gg
 
+// Fontconfig keeps its configuration cache until the process ends; under LeakSanitizer that is
+// not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig";
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s <game folder> [contact sheet PNG]\n", argv[0]);
@@ -1100,6 +1104,7 @@ int main(int argc, char** argv) {
   }
   try {
     gg::WriteAll(argv[1], argc > 2 ? argv[2] : "");
+    cairo_debug_reset_static_data();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
