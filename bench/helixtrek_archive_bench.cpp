@@ -44,6 +44,22 @@ void BM_OpenArchive(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMillisecond);
 
+// The archive the build made for the game, when it is there.
+void BM_OpenGameArchive(benchmark::State& state) {
+  std::ifstream f(HELIXTREK_GAME_ARCHIVE, std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(f)), {});
+  if (file.empty()) {
+    state.SkipWithError("no cr.scd yet: build helixtrek_data first");
+    return;
+  }
+  for (auto _ : state) {
+    helixtrek::Archive a = helixtrek::ParseArchive(file.data(), file.size(), "cr.scd");
+    benchmark::DoNotOptimize(a.image.data());
+  }
+  state.counters["file_bytes"] = static_cast<double>(file.size());
+}
+BENCHMARK(BM_OpenGameArchive)->Unit(benchmark::kMillisecond);
+
 void BM_FetchEveryEntry(benchmark::State& state) {
   const std::vector<uint8_t> file = GameLikeArchive();
   helixtrek::UseArchive(helixtrek::ParseArchive(file.data(), file.size(), "bench.scd"));

@@ -64,4 +64,26 @@ TEST(ReplayMenu, StartsIntoTheMenuLevelWithEveryResource) {
   EXPECT_EQ(LoadState("menu").at("view_left"), "0");
 }
 
+TEST(ReplayLatch, ArrowKeysReachTheLatchAsTheGameSeesThem) {
+  struct Case {
+    const char* dump;
+    const char *up, *right, *left;
+  };
+  // Right went up at 1030 ms: the hold ends 300 updates after the last update that saw it down.
+  const Case cases[] = {
+      {"tapped", "0", "1", "0"},
+      {"still-held", "0", "1", "0"},
+      {"released", "0", "0", "0"},
+      {"two-keys", "0", "0", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dump);
+    const auto state = LoadState(c.dump);
+    EXPECT_EQ(state.at("held_up"), c.up);
+    EXPECT_EQ(state.at("held_right"), c.right);
+    EXPECT_EQ(state.at("held_left"), c.left);
+    EXPECT_EQ(state.at("held_down"), "0");
+  }
+}
+
 }  // namespace
