@@ -112,10 +112,14 @@ void CheckReachable(const Layout& l) {
     for (int d = 0; d < 4; ++d) {
       int nx = x + dx[d], ny = y + dy[d];
       if (nx < 0 || ny < 0 || nx >= w || ny >= h || Blocks(l.rows[ny][nx])) continue;
+      const int fromX = nx, fromY = ny;
       if (nx < 1) nx = w - 2;
       if (nx > w - 2) nx = 2;
       if (ny < 1) ny = h - 2;
       if (ny > h - 2) ny = 2;
+      if ((nx != fromX || ny != fromY) && Blocks(l.rows[ny][nx]))
+        Fail(l, "the way out at " + std::to_string(fromX) + "," + std::to_string(fromY) +
+                    " comes in inside a wall at " + std::to_string(nx) + "," + std::to_string(ny));
       visit(nx, ny);
     }
     for (size_t i = 0; i < markers.size(); ++i)

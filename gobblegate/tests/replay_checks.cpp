@@ -56,7 +56,7 @@ TEST(MenuStart, StateNamesTheMenuMaze) {
   EXPECT_EQ(s.at("level"), "1");
   EXPECT_GT(Num(s, "ticks"), 0);
   EXPECT_EQ(s.at("map_width"), "25");
-  EXPECT_EQ(s.at("map_height"), "9");
+  EXPECT_EQ(s.at("map_height"), "10");
   EXPECT_EQ(s.at("pellets_left"), "0");
   EXPECT_EQ(s.at("pellets_total"), "0");
   EXPECT_EQ(s.at("ghosts"), "0");
@@ -64,9 +64,9 @@ TEST(MenuStart, StateNamesTheMenuMaze) {
   EXPECT_EQ(s.at("score"), "0");
   // The four exits: training on the left, the three difficulties on the right.
   EXPECT_EQ(s.at("portal3"), "1 2 0");
-  EXPECT_EQ(s.at("portal4"), "21 2 180");
-  EXPECT_EQ(s.at("portal5"), "21 4 180");
-  EXPECT_EQ(s.at("portal6"), "21 6 180");
+  EXPECT_EQ(s.at("portal4"), "23 2 180");
+  EXPECT_EQ(s.at("portal5"), "23 4 180");
+  EXPECT_EQ(s.at("portal6"), "23 6 180");
 }
 
 TEST(MenuStart, TheMazeIsDrawnAroundTheHeroWithJoinedWalls) {
@@ -78,13 +78,13 @@ TEST(MenuStart, TheMazeIsDrawnAroundTheHeroWithJoinedWalls) {
   EXPECT_FALSE(IsFloor(MeanColour(img, 316, 236, 8, 8)));
   EXPECT_EQ(CellOnScreen(s, Num(s, "hero_x"), Num(s, "hero_y")).x, 320);
   // Floor two cells above him, the top wall four above, black outside the maze.
-  EXPECT_TRUE(IsFloor(CellColour(img, s, 11, 2)));
-  EXPECT_TRUE(IsWall(CellColour(img, s, 11, 0)));
+  EXPECT_TRUE(IsFloor(CellColour(img, s, 12, 2)));
+  EXPECT_TRUE(IsWall(CellColour(img, s, 12, 0)));
   EXPECT_TRUE(IsWall(CellColour(img, s, 5, 3)));  // steel wall inside the maze
   const auto outside = PixelAt(img, 20, 20);
   EXPECT_LT(outside.r + outside.g + outside.b, 10);
   // Joined walls: the seam between two wall cells of the top wall is wall, not floor.
-  for (int cx = 4; cx < 20; ++cx) {
+  for (int cx = 0; cx < 23; ++cx) {
     const Point p = CellOnScreen(s, cx + 0.5, 0);
     EXPECT_TRUE(IsWall(MeanColour(img, p.x - 1, p.y - 3, 2, 6))) << cx;
   }
