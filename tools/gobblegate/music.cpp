@@ -32,6 +32,25 @@ struct Lcg {
   }
 };
 
+// The arpeggio's filter opens and closes twice per loop: a slow sweep from dark to bright.
+void SweepLowPass(Buffer& buf, float loHz, float hiHz, float periods) {
+  float y1 = 0, y2 = 0;
+  const float n = static_cast<float>(buf.size());
+  // Run once to settle the filter, then for real, so the loop's end flows into its start.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < buf.size(); ++i) {
+      float phase = periods * static_cast<float>(i) / n;
+      float sweep = 0.5f - 0.5f * std::cos(6.28318530718f * phase);
+      float fc = loHz * std::pow(hiHz / loHz, sweep);
+      float a = 1.0f - std::exp(-6.28318530718f * fc / kRate);
+      float x = buf[i];
+      y1 += a * (x - y1);
+      y2 += a * (y1 - y2);
+      if (pass == 1) buf[i] = y2;
+    }
+  }
+}
+
 struct Style {
   const char* file;
   float bpm;
@@ -104,7 +123,7 @@ Stereo Compose(const Style& st) {
   }
   LowPass(bass, 700);
   LowPass(lead, st.leadCutoff);
-  LowPass(arp, 3000);
+  SweepLowPass(arp, 500, 5000, 2);
   Echo(arp, beat * 0.75f, 0.3f, 3);
   Echo(lead, beat * 0.5f, 0.25f, 2);
   // Echo tails grow the buffers; fold them back onto the loop's start.
