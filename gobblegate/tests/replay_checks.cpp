@@ -159,4 +159,28 @@ TEST(Training, TheTurnedCameraPutsTheRoomsPanelAboveTheHero) {
   EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 3)));
 }
 
+TEST(Campaign, TheEasyExitStartsTheFirstLevel) {
+  const State chosen = LoadState("chosen"), level = LoadState("level1");
+  EXPECT_EQ(chosen.at("state"), "intermission");
+  EXPECT_EQ(chosen.at("difficulty"), "1");
+  EXPECT_EQ(level.at("state"), "play");
+  EXPECT_EQ(level.at("level"), "1");
+  EXPECT_EQ(level.at("map_file"), "Data/Maps/1.bmp");
+  EXPECT_EQ(level.at("ghosts"), "1");
+  EXPECT_EQ(level.at("pellets_left"), level.at("pellets_total"));
+  const replay::Image img = LoadCapture("level1");
+  // Pellets on the floor around the hero's start: the cells left and right of him.
+  EXPECT_FALSE(IsFloor(CellColour(img, level, Num(level, "hero_x") - 1, Num(level, "hero_y"))));
+  EXPECT_TRUE(IsWall(CellColour(img, level, Num(level, "hero_x"), Num(level, "hero_y") + 1)));
+}
+
+TEST(Campaign, ArrowKeysSteerAndEatingScores) {
+  const State level = LoadState("level1"), walking = LoadState("walking");
+  EXPECT_LT(Num(walking, "hero_x"), Num(level, "hero_x"));
+  EXPECT_EQ(walking.at("hero_heading"), "0");
+  EXPECT_GE(Num(walking, "score"), 30);
+  EXPECT_EQ(Num(walking, "score"),
+            10 * (Num(level, "pellets_left") - Num(walking, "pellets_left")));
+}
+
 }  // namespace
