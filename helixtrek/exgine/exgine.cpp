@@ -353,8 +353,8 @@ void Sounds::PlaySound(uint32_t id, bool loop, float x, float, float fade) {
   // Left and right from the source's x (-1 far left .. 1 far right), and a shorter life for a
   // fading one-shot.
   const float pan = std::clamp(x, -1.0f, 1.0f);
-  Mix_SetPanning(channel, static_cast<Uint8>(254 * (pan <= 0 ? 1 : 1 - pan)),
-                 static_cast<Uint8>(254 * (pan >= 0 ? 1 : 1 + pan)));
+  Mix_SetPanning(channel, static_cast<Uint8>(255 * (pan <= 0 ? 1 : 1 - pan)),
+                 static_cast<Uint8>(255 * (pan >= 0 ? 1 : 1 + pan)));
   if (fade > 0 && !loop) {
     const Uint32 bytesPerMs =
         static_cast<Uint32>(frequency_) * static_cast<Uint32>(channels_) * 2 / 1000;

@@ -1,5 +1,7 @@
 #include "level.h"
 
+#include <algorithm>
+
 #include "archive.h"
 #include "enemies.h"
 #include "game.h"
@@ -149,8 +151,11 @@ void BuildLevelFromLines(std::vector<std::string> lines, int32_t n) {
 
   // The first map line sets the width; a shorter line is walled off where it ends, and what a
   // longer one has beyond the width is not part of the level.
-  const int32_t W = lines.empty() ? 0 : static_cast<int32_t>(lines.front().size());
-  const int32_t H = W == 0 ? 0 : static_cast<int32_t>(lines.size());
+  const int32_t W =
+      lines.empty() ? 0
+                    : static_cast<int32_t>(std::min<size_t>(lines.front().size(), kMaxLevelSide));
+  const int32_t H =
+      W == 0 ? 0 : static_cast<int32_t>(std::min<size_t>(lines.size(), kMaxLevelSide));
   Grid.width = W;
   Grid.height = H;
   Grid.cells.assign(static_cast<size_t>(W) * H, Cell{});

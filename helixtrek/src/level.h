@@ -11,6 +11,9 @@ namespace helixtrek {
 
 inline constexpr int kCellSize = 64;
 inline constexpr int kDotsPerCell = 30;
+// A level text may not make the grid larger than this on either side; what lies beyond is not
+// part of the level (a damaged text must not ask for gigabytes of cells).
+inline constexpr int kMaxLevelSide = 256;
 
 // Cell classes: walls, open tubes, one-way tubes (the digit is the one direction they may be
 // entered in) and closed special cells.

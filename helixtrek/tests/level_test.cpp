@@ -406,6 +406,13 @@ TEST(BuildLevel, TextsTheGameLeavesOpenNeverReadOutsideTheGrid) {
   Build({"000000000", "V", "x.x", "xpx"});
   EXPECT_EQ(Enemies.size(), 1u);
   EXPECT_EQ(Grid.At(1, 0).flow, 0);
+  // A text far larger than any level is cut to 256 cells a side.
+  std::vector<std::string> huge = {"000000000", "", std::string(5000, '.')};
+  huge.resize(3000, std::string(5000, 'x'));
+  Build(huge);
+  EXPECT_EQ(Grid.width, kMaxLevelSide);
+  EXPECT_EQ(Grid.height, kMaxLevelSide);
+  EXPECT_EQ(Grid.cells.size(), size_t{kMaxLevelSide} * kMaxLevelSide);
   // Nothing but a header, or nothing at all.
   for (const auto& lines : std::vector<std::vector<std::string>>{{}, {"123"}, {"1", "VV"}}) {
     Build(lines);
