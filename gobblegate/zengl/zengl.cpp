@@ -295,15 +295,25 @@ bool InitWindow() {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-  // Under the replay harness the frame is captured off screen: a plain window of the frame's
-  // size is enough and cheaper to show.
-  if (e.fullScreen && !replay::Active()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  e.window = SDL_CreateWindow(e.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              e.width, e.height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = e.width, h = e.height;
+  // Full screen is the desktop's own mode: the frame is scaled into it. The window starts as a
+  // borderless one of the desktop's size, so that it covers the screen even where no window
+  // manager is there to honour the full-screen request. Under the replay harness the frame is
+  // captured off screen and a plain window of the frame's size is enough.
+  const bool fullScreen = e.fullScreen && !replay::Active();
+  SDL_DisplayMode desktop;
+  if (fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    flags |= SDL_WINDOW_BORDERLESS;
+    x = y = 0;
+    w = desktop.w;
+    h = desktop.h;
+  }
+  e.window = SDL_CreateWindow(e.caption.c_str(), x, y, w, h, flags);
   if (!e.window) {
     std::fprintf(stderr, "Cannot create the window: %s\n", SDL_GetError());
     return false;
   }
+  if (fullScreen) SDL_SetWindowFullscreen(e.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   e.context = SDL_GL_CreateContext(e.window);
   if (!e.context) {
     std::fprintf(stderr, "Cannot create the OpenGL context: %s\n", SDL_GetError());
