@@ -148,56 +148,44 @@ Image SteelGrateTile(int mask) {
   return c.Take();
 }
 
-// Barred pink gates for doors: rails along the joined direction, bars across, steel posts where
-// the gate meets a wall. The floor shows between the bars.
+// Barred pink gates for doors: bars across the corridor and a rail with a hazard lamp along the
+// joined direction. The floor shows between the bars; neighbouring door cells continue the
+// pattern (bars every four pixels).
 Image DoorTile(int mask) {
   Canvas c(16, 16);
   Sides s(mask);
-  bool vertical = (s.up || s.down) && !(s.left || s.right);
-  bool both = (s.up || s.down) && (s.left || s.right);
-  const Rgb barLit = Hex(0xFFA8D0), barDark = Hex(0xA81C5C);
-  const Rgb rail = Hex(0xD8307C), railLit = Hex(0xFF7FB8), outline = Hex(0x3C0A22);
-  // Draws a horizontal gate in tile coordinates; `t` maps (x, y) for the vertical one.
-  auto gate = [&](bool transpose, bool joinA, bool joinB) {
+  const bool joinedAcross = s.left || s.right, joinedAlong = s.up || s.down;
+  const Rgb barLit = Hex(0xFFA8D0), barDark = Hex(0xB0206A), railLit = Hex(0xFF7FB8),
+            railDark = Hex(0x8A1248), outline = Hex(0x3C0A22);
+  auto gate = [&](bool transpose, bool bars) {
     auto R = [&](int x, int y, int w, int h, Rgb col) {
       if (transpose)
         c.Rect(y, x, h, w, col);
       else
         c.Rect(x, y, w, h, col);
     };
-    // Bars every four pixels, so neighbouring door cells continue the pattern.
-    for (int x = 1; x < 16; x += 4) {
+    for (int x = 1; x < 16 && bars; x += 4) {
       R(x, 1, 1, 14, barLit);
       R(x + 1, 1, 1, 14, barDark);
+      R(x, 0, 2, 1, outline);
+      R(x, 15, 2, 1, outline);
     }
-    for (int y : {3, 11}) {
-      R(0, y - 1, 16, 1, outline);
-      R(0, y, 16, 1, railLit);
-      R(0, y + 1, 16, 1, rail);
-      R(0, y + 2, 16, 1, outline);
-    }
-    // Hazard lamp in the middle of the lower rail.
-    R(6, 10, 4, 4, outline);
-    R(7, 11, 2, 2, Hex(0xFFE070));
-    // Steel posts where the gate is fixed into a wall.
-    for (int end = 0; end < 2; ++end) {
-      bool join = end == 0 ? joinA : joinB;
-      if (!join) continue;
-      int x0 = end == 0 ? 0 : 13;
-      R(x0, 0, 3, 16, pal::kOutline);
-      R(x0 + (end == 0 ? 0 : 1), 0, 2, 16, Hex(0x6E7A88));
-      R(x0 + (end == 0 ? 0 : 1), 0, 1, 16, Hex(0xA4B0BE));
-      R(x0 + (end == 0 ? 0 : 1), 7, 2, 2, Hex(0xFF4A9A));
-    }
+    R(0, 6, 16, 1, outline);
+    R(0, 7, 16, 1, railLit);
+    R(0, 8, 16, 1, railDark);
+    R(0, 9, 16, 1, outline);
   };
-  if (both) {
-    gate(false, s.left, s.right);
-    gate(true, s.up, s.down);
-  } else if (vertical) {
-    gate(true, s.up, s.down);
+  if (joinedAlong && !joinedAcross) {
+    gate(true, true);
   } else {
-    gate(false, s.left, s.right);
+    // Where gates meet at a corner or crossing, the second one shows only its rail.
+    gate(false, true);
+    if (joinedAlong) gate(true, false);
   }
+  // Hazard lamp in the middle.
+  c.Rect(6, 6, 4, 4, outline);
+  c.Rect(7, 7, 2, 2, Hex(0xFFD84A));
+  Px(c, 7, 7, Hex(0xFFF4C0));
   return c.Take();
 }
 
