@@ -91,6 +91,10 @@ bool TranslateEvent(const SDL_Event& event, Handle window, Msg& msg) {
           msg.wParam = 1;  // SIZE_MINIMIZED
           msg.lParam = 0;
           return true;
+        case SDL_WINDOWEVENT_RESTORED:
+          // The size is the window's current one; whoever pumps the events fills it in.
+          msg.message = WM_SIZE;
+          return true;
         case SDL_WINDOWEVENT_EXPOSED: msg.message = WM_PAINT; return true;
         default: return false;
       }

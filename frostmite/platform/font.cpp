@@ -35,6 +35,8 @@ std::string FindFontFile(const std::string& face, int& index) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  // The font is looked up once; let fontconfig drop its caches.
+  FcFini();
   return file;
 }
 

@@ -288,9 +288,11 @@ bool PeekMessage(Msg& msg) {
     if (!TranslateEvent(ev, window.exists ? kWindowHandle : 0, msg)) continue;
     // Under the harness only the script plays.
     if (Harness() && IsInput(msg.message)) continue;
-    if (msg.message == WM_SIZE && msg.wParam == 0 && window.exists) {
-      window.width = static_cast<int>(LowWord(msg.lParam));
-      window.height = static_cast<int>(HighWord(msg.lParam));
+    if (msg.message == WM_SIZE && msg.wParam == 0 && window.sdl) {
+      // Back from the task bar, or resized: the client area as it is now.
+      SDL_GetWindowSize(window.sdl, &window.width, &window.height);
+      msg.lParam =
+          MakeLParam(static_cast<uint32_t>(window.width), static_cast<uint32_t>(window.height));
     }
     return true;
   }

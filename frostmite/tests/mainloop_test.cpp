@@ -178,6 +178,11 @@ TEST(Events, DesktopEventsBecomeMessages) {
   EXPECT_EQ(msg.message, WM_SIZE);
   EXPECT_EQ(HighWord(msg.lParam), 0u);  // no client height while minimised
 
+  ev.window.event = SDL_WINDOWEVENT_RESTORED;
+  ASSERT_TRUE(TranslateEvent(ev, 1, msg));
+  EXPECT_EQ(msg.message, WM_SIZE);  // back from the task bar: the view is set up again
+  EXPECT_EQ(msg.wParam, 0u);
+
   ev = SDL_Event{};
   ev.type = SDL_QUIT;
   ASSERT_TRUE(TranslateEvent(ev, 1, msg));
