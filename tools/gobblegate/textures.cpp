@@ -262,16 +262,17 @@ Image HeroFrame(int frame) {
   } else {
     c.Rect(1, 8, 8, 1, Hex(0x24466E));
   }
-  // Visor: dark glass over the upper front with a cyan glint.
+  // Visor: a band of dark glass across the upper front with a cyan glint.
   cairo_new_path(cr);
-  cairo_move_to(cr, 2.2, 6.4);
-  cairo_curve_to(cr, 2.6, 3.0, 6.2, 1.6, 9.6, 2.4);
-  cairo_line_to(cr, 9.6, 6.4);
+  cairo_move_to(cr, 1.6, 6.2);
+  cairo_curve_to(cr, 1.9, 4.4, 3.0, 3.2, 4.6, 2.9);
+  cairo_line_to(cr, 9.2, 2.9);
+  cairo_line_to(cr, 9.2, 6.2);
   cairo_close_path(cr);
   c.Colour(Hex(0x0E1C30));
   cairo_fill(cr);
   c.Rect(3, 4, 5, 1, Hex(0x2FA8FF));
-  c.Rect(4, 3, 2, 1, Hex(0xD8F6FF));
+  Px(c, 4, 4, Hex(0xD8F6FF));
   // Hinge bolt at the back, in hazard orange.
   c.Rect(12, 7, 2, 2, pal::kOrange);
   Image img = PixelOutline(KeyHard(c.Take(), kKeyBlack, 110), Hex(0x141C28));
