@@ -268,13 +268,13 @@ int main(int argc, char** argv) {
   }
   try {
     const std::string dir = argv[1];
-    Write(dir, "oral.wav", Oral(), 0.3f);
+    Write(dir, "oral.wav", Oral(), 0.22f);
     Write(dir, "mut.wav", Mutagen(), 0.75f);
     Buffer left, right;
     Ambient(left, right);
     writers::WriteFile(
         dir + "/amb0.wav",
-        writers::EncodeWav16(synth::kRate, 2, synth::ToStereoPcm16(left, right, 0.5f)));
+        writers::EncodeWav16(synth::kRate, 2, synth::ToStereoPcm16(left, right, 0.35f)));
     Write(dir, "spark.wav", Spark(), 0.7f);
     Write(dir, "exit_open.wav", ExitOpen(), 0.8f);
     Write(dir, "hit.wav", Hit(), 0.8f);
