@@ -216,6 +216,38 @@ TEST_F(Level, NewGameRestoresPointsScoreAndLives) {
   EXPECT_FALSE(map.UseScratch);
 }
 
+TEST(StartLevel, EveryNewGameReadsTheLevelAgain) {
+  // The built game folder holds data\levels\001.map.
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(FROSTMITE_GAME_DIR);
+  ScreenWidth = 800;
+  WallPass = Invulnerable = true;
+  StartLevel(TheMap);
+  EXPECT_FALSE(WallPass);
+  EXPECT_FALSE(Invulnerable);
+  EXPECT_NE(BonusTimer, 0);
+  EXPECT_EQ(TheMap.MaxX, 27);
+  EXPECT_EQ(TheMap.MaxY, 30);
+  const int32_t points = TheMap.PointsLeft;
+  // Eat the first point there is, as a game would.
+  bool eaten = false;
+  for (int y = 0; y <= TheMap.MaxY && !eaten; ++y)
+    for (int x = 0; x <= TheMap.MaxX && !eaten; ++x)
+      if (ObjectAt(TheMap, x, y) == kObjPoint) {
+        SetObjectAt(TheMap, x, y, kObjEmpty);
+        --TheMap.PointsLeft;
+        eaten = true;
+      }
+  ASSERT_TRUE(eaten);
+  Score = 10;
+  Lives = 0;
+  StartLevel(TheMap);
+  EXPECT_EQ(TheMap.PointsLeft, points);
+  EXPECT_EQ(Score, 0);
+  EXPECT_EQ(Lives, 2);
+  std::filesystem::current_path(before);
+}
+
 TEST(LevelDeathTest, MissingLevelEndsTheGameWithABox) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto dir =
