@@ -67,7 +67,7 @@ Rgba Cytoplasm(double x, double y) {
   for (const auto& v : kVesicles) {
     const double d = std::hypot(x - v[0], y - v[1]);
     const double ring = 1 - SmoothStep(0.0, 0.9, std::abs(d - v[2]));
-    c = Add(c, 0.09 * ring);
+    c = Add(c, 0.05 * ring);
     if (d < v[2]) c = Add(c, 0.025);
   }
   return c;
