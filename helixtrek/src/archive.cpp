@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "exgine.h"
+#include "replay.h"
 
 namespace helixtrek {
 namespace {
@@ -120,6 +121,7 @@ void OpenArchive(const std::string& fileName) {
   const bool opened = file.is_open();
   std::vector<uint8_t> bytes;
   if (opened) bytes.assign(std::istreambuf_iterator<char>(file), {});
+  if (!opened) replay::Trace("missing-file", fileName);
   try {
     if (!opened || file.bad())
       throw ArchiveError(fileName + ": cannot read the resource archive (is it beside the game?)");

@@ -275,6 +275,10 @@ TEST_F(ArchiveExitTest, MissingOrDamagedFileEndsTheProgramNamingIt) {
         OpenArchive(missing);
       },
       ::testing::ExitedWithCode(1), "nothing.scd: cannot read the resource archive");
+  std::ifstream trace(dir_ + "/trace.txt");
+  std::string line;
+  std::getline(trace, line);
+  EXPECT_EQ(line, "0 missing-file " + missing);
   Bytes bad = tools::WriteArchive({{"a", B("x")}});
   bad[0] = 0;
   const std::string damaged = Write("bad.scd", bad);
