@@ -58,6 +58,11 @@ void SetCellSize(FT_Face face, int width, int height) {
 
 }  // namespace
 
+std::string FontFileFor(const std::string& face) {
+  int index = 0;
+  return FindFontFile(face, index);
+}
+
 bool UseFontBitmaps(const std::string& face, int width, int height, int first, int count,
                     uint32_t listBase) {
   int index = 0;

@@ -158,6 +158,8 @@ bool SetSwapInterval(int interval);
 // glBitmap of the Windows-1251 character of that byte, drawn from the face fontconfig finds for
 // `face`, with a cell `height` pixels tall and characters `width` pixels wide on average.
 // The raster position is the left end of the baseline; each list advances it by the character.
+// The font file fontconfig picks for a face name (empty when there is none).
+std::string FontFileFor(const std::string& face);
 bool UseFontBitmaps(const std::string& face, int width, int height, int first, int count,
                     uint32_t listBase);
 
