@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "check.h"
 #include "exgine.h"
 #include "replay.h"
 #include "writers.h"
@@ -72,7 +73,7 @@ void Draw() {
 TEST(Engine, DrawsTexturesBlendsTextAndReportsSounds) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (Xvfb)";
   const std::string out = (std::filesystem::temp_directory_path() / "helixtrek-engine").string();
-  replay::Start(replay::ParseScript("0 quit\n", "t"), out, 16);
+  replay::Start(replay::ParseScript("0 capture engine\n0 quit\n", "t"), out, 16);
   g_root = exInit(0, 0);
   g_font = g_root->Render()->CreateFontObject(512)->AddFace("Arial", 8);
   ASSERT_GE(g_font, 0);
@@ -116,6 +117,17 @@ TEST(Engine, DrawsTexturesBlendsTextAndReportsSounds) {
     for (int x = 500; x < 570; ++x) lit += g_frame.At(x, y)[0] > 128;
   EXPECT_GT(lit, 40);  // "NEW GAME" in white, in its box
   EXPECT_EQ(g_frame.At(600, 608), (C{0, 0, 0}));
+
+  // The harness's capture of the same frame: full size, top row first.
+  const replay::Image shot = replay::check::LoadPng(out + "/engine.png");
+  ASSERT_EQ(shot.width, 1024);
+  ASSERT_EQ(shot.height, 768);
+  const auto topLeft = replay::check::PixelAt(shot, 10, 10);
+  const auto blue = replay::check::PixelAt(shot, 10, 50);
+  EXPECT_EQ(std::tie(topLeft.r, topLeft.g, topLeft.b),
+            std::make_tuple(uint8_t{255}, uint8_t{0}, uint8_t{0}));
+  EXPECT_EQ(std::tie(blue.r, blue.g, blue.b),
+            std::make_tuple(uint8_t{0}, uint8_t{0}, uint8_t{255}));
 
   std::ifstream trace(out + "/trace.txt");
   std::stringstream text;
