@@ -73,6 +73,12 @@ void RegisterStateHook() {
       d.Add("ClientWidth", client.right - client.left);
       d.Add("ClientHeight", client.bottom - client.top);
     }
+    std::string down;
+    for (int k = 0; k < kKeyCount; ++k)
+      if (Keys[k]) down += (down.empty() ? "" : ",") + std::to_string(k);
+    d.Add("KeysDown", down);
+    d.Add("MouseX", MouseX);
+    d.Add("MouseY", MouseY);
     d.Add("TexturesLoaded", TextureRegistry.size());
     d.Add("MaxX", TheMap.MaxX);
     d.Add("MaxY", TheMap.MaxY);

@@ -150,6 +150,17 @@ TEST(ReplayFullScreen, FailedSwitchLeavesAWindowOfTheRequestedSize) {
   EXPECT_EQ(boxes, 1);
 }
 
+TEST(ReplayInput, ScriptedKeysAndMouseReachTheGame) {
+  const auto held = LoadState("held");
+  EXPECT_EQ(held.at("KeysDown"), "37,80,256");  // Left, P, left button
+  EXPECT_EQ(held.at("MouseX"), "123");
+  EXPECT_EQ(held.at("MouseY"), "45");
+  const auto released = LoadState("released");
+  EXPECT_EQ(released.at("KeysDown"), "");
+  EXPECT_EQ(released.at("MouseX"), "700");
+  EXPECT_EQ(released.at("MouseY"), "580");
+}
+
 TEST(ReplayNoConfig, DefaultsWithoutASettingsFile) {
   CheckLoadingFrame(800, 600);
   const auto state = LoadState("start");
