@@ -150,6 +150,16 @@ TEST(ReplayFullScreen, FailedSwitchLeavesAWindowOfTheRequestedSize) {
   EXPECT_EQ(boxes, 1);
 }
 
+TEST(ReplayFullScreen1280, SwitchToTheDisplaysOwnMode) {
+  CheckLoadingFrame(1280, 1024);
+  const auto state = LoadState("start");
+  EXPECT_EQ(state.at("FullScreen"), "1");
+  EXPECT_EQ(state.at("ClientWidth"), "1280");
+  EXPECT_EQ(state.at("ClientHeight"), "1024");
+  for (const std::string& line : LoadTrace())
+    EXPECT_EQ(line.find("messagebox"), std::string::npos) << line;
+}
+
 TEST(ReplayInput, ScriptedKeysAndMouseReachTheGame) {
   const auto held = LoadState("held");
   EXPECT_EQ(held.at("KeysDown"), "37,80,256");  // Left, P, left button
