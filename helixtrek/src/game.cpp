@@ -68,6 +68,13 @@ void DumpState(replay::StateDump& d) {
   d.Add("entrance_x", EntranceCorner.x);
   d.Add("entrance_y", EntranceCorner.y);
   d.Add("bonus_timer", RoamingBonus.timer);
+  int dots = 0;
+  for (const Cell& cell : Grid.cells)
+    for (const Dot& dot : cell.dots) dots += dot.active;
+  d.Add("dots", dots);
+  d.Add("exit_open", ExitOpen());
+  d.Add("mouth_texture", static_cast<int>(PlayerState.mouthTexture));
+  d.Add("shell_spin", PlayerState.shellSpin);
 }
 
 }  // namespace

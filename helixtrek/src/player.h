@@ -30,10 +30,21 @@ struct TPlayerState {
 };
 extern TPlayerState PlayerState;
 
+struct Cell;
+
 void ResetPlayer(bool newGame);
 void MovePlayer();
 void UpdateDots();
 void UpdateCapsules();
 bool InView(int32_t x, int32_t y);
+
+// Whether the exit cell has been opened (all capsules of the level delivered).
+bool ExitOpen();
+// The cell holding a level pixel (a wall outside the grid).
+Cell CellAt(int32_t x, int32_t y);
+// Whether a 64 x 64 box with its corner at (x, y) may move on in a keypad direction: the cell
+// holding the pixel just beyond the box must be an open tube or a one-way tube that lets this
+// direction in. Fleeing enemies also pass one-way tubes against their sense and closed cells.
+bool PassableAhead(int32_t x, int32_t y, int32_t direction, bool fleeing);
 
 }  // namespace helixtrek

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "check.h"
 
@@ -84,6 +86,50 @@ TEST(ReplayLatch, ArrowKeysReachTheLatchAsTheGameSeesThem) {
     EXPECT_EQ(state.at("held_left"), c.left);
     EXPECT_EQ(state.at("held_down"), "0");
   }
+}
+
+long Num(const std::map<std::string, std::string>& state, const char* key) {
+  return std::stol(state.at(key));
+}
+
+TEST(ReplayWalk, MenuCreatureWaitsThenWalksIntoNewGame) {
+  const auto waiting = LoadState("menu-waiting");
+  // Before the first game the creature counts as dead: it waits invisible at the entrance.
+  EXPECT_EQ(waiting.at("game_state"), "1");
+  EXPECT_GT(Num(waiting, "dying_timer"), 0);
+  EXPECT_EQ(Num(waiting, "player_x"), 512);
+  const auto walking = LoadState("menu-walking");
+  EXPECT_EQ(walking.at("game_state"), "1");
+  EXPECT_EQ(Num(walking, "dying_timer"), 0);
+  EXPECT_EQ(Num(walking, "player_x"), 448);  // turned into the NEW GAME drop (column 7)
+  EXPECT_EQ(walking.at("player_direction"), "2");
+  EXPECT_EQ(Num(walking, "dots"), Num(waiting, "dots"));  // the menu's dots are never eaten
+  const auto level0 = LoadState("level0");
+  EXPECT_EQ(level0.at("game_state"), "2");
+  EXPECT_EQ(level0.at("level"), "0");
+  EXPECT_EQ(Num(level0, "max_energy"), 2000);
+  EXPECT_EQ(Num(level0, "capsule_count"), 4);
+}
+
+TEST(ReplayWalk, EatingDotsGivesEnergyOneForOne) {
+  const auto level0 = LoadState("level0");
+  const auto eating = LoadState("eating");
+  EXPECT_LT(Num(eating, "player_x"), Num(level0, "player_x"));
+  EXPECT_GT(Num(eating, "energy"), Num(level0, "energy"));
+  EXPECT_EQ(Num(eating, "energy") - Num(level0, "energy"),
+            Num(level0, "dots") - Num(eating, "dots"));
+}
+
+TEST(ReplayWalk, TheCapsuleFliesIntoTheHudAndStartsPowerMode) {
+  const auto flying = LoadState("capsule-flying");
+  EXPECT_EQ(Num(flying, "capsules_delivered"), 0);
+  EXPECT_GT(Num(flying, "power_timer"), 900);
+  const auto home = LoadState("capsule-home");
+  EXPECT_EQ(Num(home, "capsules_delivered"), 1);
+  EXPECT_EQ(Num(home, "capsules_left"), 3);
+  EXPECT_EQ(home.at("exit_open"), "0");
+  EXPECT_TRUE(TraceHas("sound mut.wav"));
+  EXPECT_FALSE(TraceHas("exit_open.wav"));
 }
 
 }  // namespace
