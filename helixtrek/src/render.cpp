@@ -1,11 +1,336 @@
 #include "render.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <random>
+
+#include "enemies.h"
+#include "game.h"
+#include "level.h"
+#include "player.h"
+#include "resources.h"
+
 namespace helixtrek {
 
 THudAnchors HudAnchors;
 
-// The screens show only the cleared frame for now.
-void PlayRender() {}
-void MenuRender() {}
+namespace {
+
+// The flicker of the replicator's flash has its own generator: drawing must not take numbers
+// from the rules' source, or the play would depend on the frame rate.
+std::minstd_rand FlickerSource(12345);
+
+uint8_t FlickerByte() {
+  return static_cast<uint8_t>(FlickerSource() & 0xFF);
+}
+
+void Colour(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+  glColor4ub(r, g, b, a);
+}
+
+void White() {
+  Colour(255, 255, 255);
+}
+
+void Tint() {
+  Colour(LevelData.tintRed, LevelData.tintGreen, LevelData.tintBlue);
+}
+
+void Blend(int mode) {
+  Engine.render->SetBlendMode(mode);
+}
+
+uint32_t Tex(int slot) {
+  return Textures[slot];
+}
+
+// Level pixels to screen pixels.
+float ScreenX(float x) {
+  return x - static_cast<float>(ViewWindow.left);
+}
+float ScreenY(float y) {
+  return y - static_cast<float>(ViewWindow.top);
+}
+
+void DrawDots(const Cell& cell, float cornerX, float cornerY) {
+  glBegin(GL_POINTS);
+  for (const Dot& dot : cell.dots) {
+    if (!dot.active) continue;
+    Colour(dot.red, dot.green, dot.blue, 200);
+    glVertex2f(cornerX + dot.shownX, cornerY + dot.shownY);
+  }
+  glEnd();
+}
+
+void DrawMap() {
+  const TViewWindow& v = ViewWindow;
+  Blend(1);
+  // Dots are drawn as round points a little larger than one pixel, so they read as beads.
+  glPointSize(3.0f);
+  glEnable(GL_POINT_SMOOTH);
+  for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c) {
+    for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
+      if (!Grid.Inside(c, r)) continue;
+      const Cell& cell = Grid.At(c, r);
+      const float x = static_cast<float>(kCellSize * (c - v.firstColumn) - v.offsetX);
+      const float y = static_cast<float>(kCellSize * (r - v.firstRow) - v.offsetY);
+      Tint();
+      if (cell.cls != clWall) DrawSprite(Tex(txTube + (cell.mask & 15)), 7, x, y, 64, 64, 0);
+      switch (cell.cls) {
+        case 2: DrawSprite(Tex(txPass), 7, x, y, 64, 64, 180); break;
+        case 4: DrawSprite(Tex(txPass), 7, x, y, 64, 64, -90); break;
+        case 6: DrawSprite(Tex(txPass), 7, x, y, 64, 64, 90); break;
+        case 8: DrawSprite(Tex(txPass), 7, x, y, 64, 64, 0); break;
+        case clWall: DrawSprite(Tex(txWall), 7, x, y, 64, 64, cell.variant * 90.0f); break;
+        default: break;
+      }
+      if (cell.kind == kdDots || cell.kind == kdCapsule) DrawDots(cell, x, y);
+    }
+  }
+  glDisable(GL_POINT_SMOOTH);
+  glPointSize(1.0f);
+}
+
+void DrawCapsules() {
+  const TViewWindow& v = ViewWindow;
+  Blend(1);
+  White();
+  for (const Capsule& capsule : Capsules) {
+    if (capsule.vy > 0) {
+      DrawSprite(Tex(txCapsule), 5, static_cast<float>(capsule.x), static_cast<float>(capsule.y),
+                 32, 32, capsule.angle);
+    } else if (capsule.x > v.left + 8 && capsule.x < v.right - 8 && capsule.y > v.top + 8 &&
+               capsule.y < v.bottom - 8) {
+      DrawSprite(Tex(txCapsule), 5, ScreenX(capsule.x), ScreenY(capsule.y), 16, 16, capsule.angle);
+    }
+  }
+}
+
+void DrawEnemies() {
+  Blend(1);
+  for (const Enemy& e : Enemies) {
+    const float cx = ScreenX(e.x + 32.0f), cy = ScreenY(e.y + 32.0f);
+    const uint32_t frame = Tex(e.textureBase + (e.frame & 7));
+    if (e.health > 0) {
+      if (e.homeTimer < 32) {
+        White();
+        DrawSprite(frame, 5, cx, cy, 32, 32, static_cast<float>(e.angle));
+      }
+    } else {
+      Blend(2);
+      Colour(e.red, e.green, e.blue);
+      DrawSprite(Tex(txCoreInv), 5, cx, cy, 20, 20, static_cast<float>(e.angle));
+      White();
+      Blend(1);
+      DrawSprite(frame, 5, cx, cy, 16, 16, static_cast<float>(e.angle));
+    }
+    if (e.homeTimer >= 32 && e.homeTimer <= 70) {
+      Colour(e.red & FlickerByte(), e.green & FlickerByte(), e.blue & FlickerByte());
+      DrawSprite(Tex(txRepliFlash), 5, ScreenX(ReplicatorCentre.x),
+                 ScreenY(ReplicatorCentre.y - 8.0f), 64, 16, 0);
+    }
+  }
+}
+
+void DrawSparkers() {
+  Blend(1);
+  for (const Sparker& s : Sparkers) {
+    const float cx = ScreenX(s.x), cy = ScreenY(s.y);
+    if (!s.turned) {
+      Tint();
+      DrawSprite(Tex(txSparker), 5, cx - 37, cy, 32, 32, 0);
+      DrawSprite(Tex(txSparker), 5, cx + 37, cy, -32, 32, 0);
+      White();
+      DrawSprite(Tex(txSparker + 1), 5, cx + 37, cy, -32, 32, 0);
+      DrawSprite(Tex(txSparker + 1), 5, cx - 37, cy, 32, 32, 0);
+    } else {
+      Tint();
+      DrawSprite(Tex(txSparker), 5, cx, cy - 37, 32, 32, 90);
+      DrawSprite(Tex(txSparker), 5, cx, cy + 37, 32, -32, -90);
+      White();
+      DrawSprite(Tex(txSparker + 1), 5, cx, cy + 37, 32, -32, -90);
+      DrawSprite(Tex(txSparker + 1), 5, cx, cy - 37, 32, 32, 90);
+    }
+    if (s.timer < 33) {
+      Blend(2);
+      DrawSprite(Tex(txSpark + std::clamp(s.sparkFrame, 0, 2)), 5, cx, cy,
+                 static_cast<float>(s.boltA), static_cast<float>(s.boltB), s.turned ? 90.0f : 0.0f);
+      Blend(1);
+    }
+  }
+}
+
+void DrawBonus() {
+  if (!RoamingBonus.out) return;
+  Blend(2);
+  if (RoamingBonus.kind == 0)
+    Colour(100, 255, 100);
+  else
+    Colour(100, 100, 255);
+  const float cx = ScreenX(RoamingBonus.x + 32.0f), cy = ScreenY(RoamingBonus.y + 32.0f);
+  DrawSprite(Tex(txBonus), 5, cx, cy, 24, 24, PlayerState.shellSpin);
+  DrawSprite(Tex(txCoreInv), 5, cx, cy, 8, 8, 0);
+  Blend(1);
+}
+
+void DrawPlayer() {
+  TPlayerState& p = PlayerState;
+  if (p.dyingTimer != 0) return;
+  const float cx = ScreenX(p.x + 32.0f), cy = ScreenY(p.y + 32.0f);
+  Blend(2);
+  switch (p.hurtTint) {
+    case 1: Colour(0, 180, 255); break;
+    case 2: Colour(255, 180, 0); break;
+    default: White(); break;
+  }
+  DrawSprite(Tex(txCore), 5, cx, cy, 16, 16, 0);
+  DrawSprite(Tex(txShell), 5, cx, cy, 64, 64, p.shellSpin);
+  Blend(1);
+  DrawSprite(Tex(p.mouthTexture), 5, cx, cy, 32, 32, static_cast<float>(p.angle));
+  p.hurtTint = 0;
+  if (p.powerTimer > 0) {
+    Colour(100, 255, 100);
+    Engine.render->TextOut(FontHandle, PowerModeText(p.powerTimer).c_str(), ScreenX(p.x + 56.0f),
+                           ScreenY(p.y + 8.0f));
+    Blend(2);
+    DrawSprite(Tex(txThunder + std::clamp(p.auraFrame, 0, 4)), 5, cx, cy, 58, 58,
+               static_cast<float>(p.auraAngle));
+    Blend(1);
+  }
+}
+
+void DrawEntranceExitReplicator() {
+  Blend(1);
+  White();
+  DrawSprite(Tex(txEnter), 5, ScreenX(EntranceCentre.x), ScreenY(EntranceCentre.y), 64, 64,
+             static_cast<float>(EntranceAngle));
+  const bool open = PlayerState.capsulesDelivered == LevelData.capsuleCount;
+  DrawSprite(Tex(open ? txExitOpen : txExit), 5, ScreenX(ExitCentre.x), ScreenY(ExitCentre.y), 64,
+             64, static_cast<float>(ExitAngle));
+  const float cx = ScreenX(ReplicatorCentre.x), cy = ScreenY(ReplicatorCentre.y);
+  Tint();
+  const float heights[3][2] = {{-6, 32}, {-17, 32}, {17, -32}};
+  for (const auto& [dy, h] : heights) DrawSprite(Tex(txFakeTube), 4, cx - 31, cy + dy, 16, h, 0);
+  for (const auto& [dy, h] : heights) DrawSprite(Tex(txFakeTube), 6, cx + 31, cy + dy, -16, h, 0);
+  White();
+  DrawSprite(Tex(txReplicator), 5, cx, cy, 128, 64, 0);
+  const int32_t lights = ReplicatorLights(LevelData.enemiesWaiting);
+  if (lights > 0) {
+    Colour(0, 255, 0);
+    for (int32_t k = 0; k < lights; ++k)
+      DrawSprite(Tex(txRepliLight), 5, cx, cy + 12 + 2.0f * k, 16, 1, 0);
+  }
+}
+
+void DrawHud() {
+  const THudAnchors& h = HudAnchors;
+  const TPlayerState& p = PlayerState;
+  Blend(1);
+  White();
+  DrawSprite(Tex(txHud), 1, static_cast<float>(h.panelLeft), static_cast<float>(h.panelBottom), 512,
+             64, 0);
+  for (int32_t i = 0; i < 50; ++i) {
+    Colour(255, 255, 255, EnergySegmentLit(i, p.energy, p.maxEnergy) ? 255 : 100);
+    DrawSprite(Tex(txEnergy), 4, static_cast<float>(h.energyLeft + 2 * i + 2),
+               static_cast<float>(h.panelBottom + h.energyRise - 64), 2, 16, 0);
+  }
+  for (int32_t i = 0; i < LevelData.capsuleCount; ++i) {
+    Colour(255, 255, 255, i < p.capsulesDelivered ? 255 : 50);
+    DrawSprite(Tex(i % 2 == 0 ? txDnaHud1 : txDnaHud0), 5,
+               static_cast<float>(h.capsuleLeft + 8 * i + 4),
+               static_cast<float>(h.panelBottom + h.capsuleRise - 64), 8, 8, 0);
+  }
+  White();
+  if (p.capsulesDelivered < LevelData.capsuleCount)
+    DrawSprite(Tex(txBBox), 7, static_cast<float>(h.panelLeft + 78),
+               static_cast<float>(h.panelBottom - 13), 64, 8, 0);
+  if (p.energy < p.maxEnergy)
+    DrawSprite(Tex(txBBox), 7, static_cast<float>(h.panelLeft + 68),
+               static_cast<float>(h.panelBottom - 48), 68, 8, 0);
+}
+
+}  // namespace
+
+SpriteCentre AnchorCentre(uint8_t anchor, float x, float y, float w, float h) {
+  switch (anchor) {
+    case 7: return {x + w / 2, y + h / 2};
+    case 8: return {x, y + h / 2};
+    case 9: return {x - w / 2, y + h / 2};
+    case 4:
+    case 6: return {x - w / 2, y};
+    case 5: return {x, y};
+    case 1: return {x + w / 2, y - h / 2};
+    case 2: return {x, y - h / 2};
+    case 3: return {x - w / 2, y - h / 2};
+    default: return {x, y};
+  }
+}
+
+void DrawSprite(uint32_t texture, uint8_t anchor, float x, float y, float w, float h, float angle) {
+  glPushMatrix();
+  Engine.texture->BindTexture(texture, 0);
+  glDisable(GL_COLOR_MATERIAL);
+  const SpriteCentre centre = AnchorCentre(anchor, x, y, w, h);
+  glTranslatef(centre.x, centre.y, 0);
+  glRotatef(angle, 0, 0, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(-w / 2, -h / 2);
+  glTexCoord2f(1, 0);
+  glVertex2f(w / 2, -h / 2);
+  glTexCoord2f(1, 1);
+  glVertex2f(w / 2, h / 2);
+  glTexCoord2f(0, 1);
+  glVertex2f(-w / 2, h / 2);
+  glEnd();
+  Engine.texture->UnbindTexture(0);
+  glPopMatrix();
+}
+
+bool EnergySegmentLit(int32_t i, int32_t energy, int32_t maxEnergy) {
+  return energy > i * (maxEnergy / 50);
+}
+
+std::string PowerModeText(int32_t powerTimer) {
+  const std::string seconds = "0" + std::to_string(powerTimer / 100 + 1);
+  return "0:" + seconds.substr(seconds.size() - 2);
+}
+
+int32_t ReplicatorLights(int32_t waiting) {
+  return std::clamp(waiting, 0, 7);
+}
+
+void PlayRender() {
+  DrawMap();
+  DrawCapsules();
+  DrawEnemies();
+  DrawSparkers();
+  DrawBonus();
+  DrawPlayer();
+  DrawEntranceExitReplicator();
+  DrawHud();
+}
+
+void MenuRender() {
+  DrawMap();
+  DrawEnemies();
+  DrawPlayer();
+  White();
+  Blend(1);
+  DrawSprite(Tex(txEnter), 5, ScreenX(EntranceCentre.x), ScreenY(EntranceCentre.y), 64, 64,
+             static_cast<float>(EntranceAngle));
+  DrawSprite(Tex(txExitOpen), 7, 64, 704, 64, 64, 0);
+  DrawSprite(Tex(txExit), 7, 320, 704, 64, 64, 0);
+  DrawSprite(Tex(txExitOpen), 7, 448, 704, 64, 64, 0);
+  Engine.render->TextOut(FontHandle, "EXIT", 86, 680);
+  Engine.render->TextOut(FontHandle, "CONTINUE", 327, 680);
+  Engine.render->TextOut(FontHandle, "NEW GAME", 452, 680);
+  Blend(2);
+  Colour(255, 255, 255, 255);
+  DrawSprite(Tex(txLogo), 5, 512, 257, 1024, 64, 0);
+  Blend(1);
+  DrawSprite(Tex(txCopyr), 7, 704, 512, 128, 32, 0);
+}
 
 }  // namespace helixtrek

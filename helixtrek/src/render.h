@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace helixtrek {
 
@@ -11,6 +12,23 @@ struct THudAnchors {
   int32_t capsuleLeft = 0, capsuleRise = 0;
 };
 extern THudAnchors HudAnchors;
+
+struct SpriteCentre {
+  float x = 0, y = 0;
+};
+// Where a sprite's centre lies for an anchor laid out like the keypad (7 top-left, 5 centre,
+// 3 bottom-right...). Anchors 4 and 6 both put it at x - w/2; any other value leaves (x, y).
+SpriteCentre AnchorCentre(uint8_t anchor, float x, float y, float w, float h);
+// The one quad primitive: a texture `w` x `h` (negative mirrors) placed by its anchor and
+// turned clockwise by `angle` degrees about its centre, in the current colour.
+void DrawSprite(uint32_t texture, uint8_t anchor, float x, float y, float w, float h, float angle);
+
+// Whether segment i of the energy bar's 50 is lit.
+bool EnergySegmentLit(int32_t i, int32_t energy, int32_t maxEnergy);
+// The seconds of power mode left as the creature shows them: "0:10" down to "0:01".
+std::string PowerModeText(int32_t powerTimer);
+// How many occupancy lines the replicator shows for the enemies waiting in it.
+int32_t ReplicatorLights(int32_t waiting);
 
 void PlayRender();
 void MenuRender();

@@ -10,6 +10,8 @@
 
 #include "check.h"
 #include "exgine.h"
+#include "game.h"
+#include "render.h"
 #include "replay.h"
 #include "writers.h"
 
@@ -64,6 +66,15 @@ void Draw() {
   r->SetBlendMode(1);
   glColor4ub(255, 255, 255, 255);
   r->TextOut(g_font, "NEW GAME", 500, 600);
+  // The game's sprite primitive: keypad anchors, mirroring and clockwise turns.
+  helixtrek::Engine.texture = t;
+  glColor4ub(255, 255, 255, 255);
+  helixtrek::DrawSprite(g_quadrants, 7, 600, 100, 64, 64, 0);
+  helixtrek::DrawSprite(g_quadrants, 5, 732, 132, 64, 64, 90);
+  helixtrek::DrawSprite(g_quadrants, 5, 832, 132, -64, 64, 0);
+  helixtrek::DrawSprite(g_red, 4, 700, 300, 32, 16, 0);
+  helixtrek::DrawSprite(g_red, 6, 800, 300, 32, 16, 0);
+  helixtrek::Engine.texture = nullptr;
   g_root->Sound()->PlaySound(g_beep, false, 0, 0, 0);
   g_frame.rgba.resize(1024 * 768 * 4);
   glReadBuffer(GL_BACK);
@@ -117,6 +128,27 @@ TEST(Engine, DrawsTexturesBlendsTextAndReportsSounds) {
     for (int x = 500; x < 570; ++x) lit += g_frame.At(x, y)[0] > 128;
   EXPECT_GT(lit, 40);  // "NEW GAME" in white, in its box
   EXPECT_EQ(g_frame.At(600, 608), (C{0, 0, 0}));
+
+  // Anchor 7 at (600, 100), 64 x 64: exactly the square from there, the right way up.
+  EXPECT_EQ(g_frame.At(600, 100), (C{255, 0, 0}));
+  EXPECT_EQ(g_frame.At(663, 163), (C{255, 255, 255}));
+  EXPECT_EQ(g_frame.At(599, 120), (C{0, 0, 0}));
+  EXPECT_EQ(g_frame.At(620, 99), (C{0, 0, 0}));
+  EXPECT_EQ(g_frame.At(664, 120), (C{0, 0, 0}));
+  EXPECT_EQ(g_frame.At(620, 164), (C{0, 0, 0}));
+  // Turned 90 degrees clockwise: red goes from the top left to the top right.
+  EXPECT_EQ(g_frame.At(732 + 16, 132 - 16), (C{255, 0, 0}));
+  EXPECT_EQ(g_frame.At(732 - 16, 132 - 16), (C{0, 0, 255}));
+  // A negative width mirrors: red on the top right.
+  EXPECT_EQ(g_frame.At(832 + 16, 132 - 16), (C{255, 0, 0}));
+  EXPECT_EQ(g_frame.At(832 - 16, 132 - 16), (C{0, 255, 0}));
+  // Anchors 4 and 6 both centre the quad at x - w/2.
+  for (int x0 : {700, 800}) {
+    EXPECT_EQ(g_frame.At(x0 - 31, 300), (C{255, 0, 0})) << x0;
+    EXPECT_EQ(g_frame.At(x0 - 1, 307), (C{255, 0, 0})) << x0;
+    EXPECT_EQ(g_frame.At(x0 + 1, 300), (C{0, 0, 0})) << x0;
+    EXPECT_EQ(g_frame.At(x0 - 33, 300), (C{0, 0, 0})) << x0;
+  }
 
   // The harness's capture of the same frame: full size, top row first.
   const replay::Image shot = replay::check::LoadPng(out + "/engine.png");

@@ -88,6 +88,41 @@ TEST(ReplayLatch, ArrowKeysReachTheLatchAsTheGameSeesThem) {
   }
 }
 
+// Pixels of a rectangle brighter than `level` in every channel (text, glows, the creature).
+int BrightPixels(const replay::Image& image, int x0, int y0, int w, int h, int level = 200) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const replay::check::Rgba p = replay::check::PixelAt(image, x, y);
+      n += p.r > level && p.g > level && p.b > level;
+    }
+  return n;
+}
+
+TEST(ReplayMenu, ShowsTheTintedLevelTheExitsTheirLabelsAndTheLogo) {
+  const replay::Image menu = LoadCapture("menu");
+  using replay::check::MeanColour;
+  // The two open exits are green hatches, the closed CONTINUE one amber.
+  for (int x : {64, 448}) {
+    const auto open = MeanColour(menu, x + 16, 720, 32, 32);
+    EXPECT_GT(open.g, open.r + 40) << x;
+    EXPECT_GT(open.g, open.b + 40) << x;
+  }
+  const auto closed = MeanColour(menu, 336, 720, 32, 32);
+  EXPECT_GT(closed.r, closed.b + 60);
+  // White labels above each of them, and nothing but level where no label is.
+  EXPECT_GT(BrightPixels(menu, 86, 680, 30, 14), 15);
+  EXPECT_GT(BrightPixels(menu, 327, 680, 60, 14), 30);
+  EXPECT_GT(BrightPixels(menu, 452, 680, 60, 14), 30);
+  EXPECT_EQ(BrightPixels(menu, 200, 680, 60, 14), 0);
+  // The title glows across the screen's upper half.
+  EXPECT_GT(BrightPixels(menu, 200, 235, 600, 45, 180), 2000);
+  // Walls are drawn in the menu's cyan tint (80, 220, 230): no red to speak of.
+  const auto wall = MeanColour(menu, 0, 0, 64, 64);
+  EXPECT_GT(wall.b, wall.r + 40);
+  EXPECT_GT(wall.g, wall.r + 40);
+}
+
 long Num(const std::map<std::string, std::string>& state, const char* key) {
   return std::stol(state.at(key));
 }
@@ -120,8 +155,43 @@ TEST(ReplayWalk, EatingDotsGivesEnergyOneForOne) {
             Num(level0, "dots") - Num(eating, "dots"));
 }
 
+TEST(ReplayWalk, PlayShowsTheCreatureTheHudAndTheLevelTint) {
+  using replay::check::MeanColour;
+  const replay::Image shot = LoadCapture("eating");
+  const auto state = LoadState("eating");
+  const int cx = static_cast<int>(Num(state, "player_x") - Num(state, "view_left") + 32);
+  const int cy = static_cast<int>(Num(state, "player_y") - Num(state, "view_top") + 32);
+  // The creature's glowing core and shell where the state says it is, not one cell over.
+  EXPECT_GT(BrightPixels(shot, cx - 24, cy - 24, 48, 48, 150), 40);
+  EXPECT_LT(BrightPixels(shot, cx + 40, cy - 24, 48, 48, 150), 10);
+  // Level 0's violet tint (200, 120, 255) on the walls above.
+  const auto wall = MeanColour(shot, cx - 32, cy - 96, 64, 64);
+  EXPECT_GT(wall.b, wall.g + 20);
+  // The HUD panel sits at the bottom left; its energy bar is green where it is lit.
+  const auto bar = MeanColour(shot, 14, 726, 12, 12);
+  EXPECT_GT(bar.g, bar.r + 30);
+  EXPECT_GT(bar.g, bar.b + 60);
+}
+
 TEST(ReplayWalk, TheCapsuleFliesIntoTheHudAndStartsPowerMode) {
+  using replay::check::MeanColour;
+  const replay::Image flyingShot = LoadCapture("capsule-flying");
+  const replay::Image homeShot = LoadCapture("capsule-home");
+  // The first capsule icon of the HUD's row lights once it has arrived.
+  const auto before = MeanColour(flyingShot, 10, 743, 8, 8);
+  const auto after = MeanColour(homeShot, 10, 743, 8, 8);
+  EXPECT_GT(after.r + after.g + after.b, before.r + before.g + before.b + 60);
+  // The countdown "0:10" beside the powered creature, in green.
   const auto flying = LoadState("capsule-flying");
+  const int tx = static_cast<int>(Num(flying, "player_x") - Num(flying, "view_left") + 56);
+  const int ty = static_cast<int>(Num(flying, "player_y") - Num(flying, "view_top") + 8);
+  int green = 0;
+  for (int y = ty; y < ty + 12; ++y)
+    for (int x = tx; x < tx + 24; ++x) {
+      const auto p = replay::check::PixelAt(flyingShot, x, y);
+      green += p.g > 180 && p.r < 160;
+    }
+  EXPECT_GT(green, 8);
   EXPECT_EQ(Num(flying, "capsules_delivered"), 0);
   EXPECT_GT(Num(flying, "power_timer"), 900);
   const auto home = LoadState("capsule-home");
