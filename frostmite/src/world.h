@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "map.h"
+
 namespace frostmite {
 
 constexpr int32_t TileSize = 28;
@@ -45,9 +47,42 @@ extern int32_t BonusType;
 extern bool BonusPlaced;
 extern bool WallPass, Invulnerable;
 
+// Timed effects.
+constexpr int64_t kVulnerableMs = 8000, kStunnedMs = 8000, kBonusIntervalMs = 20000,
+                  kEnemyFrameMs = 400;
+// The player is kept this far below the top of the view.
+constexpr int32_t kCameraAnchor = 252;
+// Two actors touch when their corners are nearer than a cell.
+constexpr int32_t kContactDistance2 = TileSize * TileSize;
+
+// The clock the timed effects run on (the system tick count); tests put their own here.
+extern uint32_t (*TickCount)();
+// Where the world's sound effects go; tests listen in here.
+extern void (*PlayEffect)(int index);
+
+// Milliseconds since `stored` (a tick count kept as a signed number). A stored 0 means "never"
+// and reads as long past.
+int64_t ElapsedSince(int32_t stored);
+
 void PlacePlayer(int32_t x, int32_t y);
 void PlaceEnemy(TEnemy& enemy, int32_t x, int32_t y, uint8_t kind);
 // The logic step of the game screen.
 void GameRoundStep();
+
+void RespawnActors();
+void BonusTick();
+void PlayerStep();
+void PlayerTurn();
+bool PlayerCanMove();
+void EnemiesStep();
+void EnemyStep(TEnemy& enemy);
+uint8_t EnemySteer(TEnemy& enemy);
+bool EnemyCanMove(const TEnemy& enemy);
+void PlanPath(TEnemy& enemy);
+
+// The cell next to the box at (x, y) in direction `dir` (its own cell for none).
+TCellCoord NeighbourCell(int32_t x, int32_t y, uint8_t dir);
+// Both coordinates on whole cells (actors move along one axis from whole cells).
+bool OnCellBoundary(int32_t x, int32_t y);
 
 }  // namespace frostmite
