@@ -13,15 +13,36 @@ extern uint32_t TextFont;
 
 // Colours are 0xBBGGRR.
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlack = 0x000000;
+constexpr uint32_t kOrange = 0x0076EC;       // (236, 118, 0)
+constexpr uint32_t kHoverYellow = 0x11FFFF;  // (255, 255, 17)
+constexpr uint32_t kFrameYellow = 0x09FFFF;  // (255, 255, 9)
 
 void DrawFrame();
 void Enter2D();
 void Leave2D();
 void EnableAlphaBlend();
+// An image stretched over (x, y, width, height); `centred` makes (x, y) its middle.
+void DrawSprite(uint32_t texture, float x, float y, float width, float height, bool centred,
+                uint32_t colour, uint8_t alpha);
+// One tile (col 0..3, row 0..7) of a 4 x 8 atlas.
+void DrawTile(uint32_t texture, float x, float y, float width, float height, int col, int row,
+              uint32_t colour, uint8_t alpha);
+void DrawRect(float x, float y, float width, float height, bool filled, uint32_t colour,
+              uint8_t alpha);
 // `text` is Windows-1251; (x, y) is the left end of the baseline.
 void PrintText(uint32_t base, const std::string& text, float x, float y, uint32_t colour,
                uint8_t alpha);
 uint32_t CreateBitmapFont(platform::Handle dc, const std::string& face, int width, int height);
 void DeleteBitmapFont(uint32_t& base);
+
+// The game screen: the scrolling maze, its items, actors and trees, the status bar, the result
+// picture and the pause text.
+void DrawGameScreen();
+void DrawMap();
+void DrawPlayer();
+struct TEnemy;
+void DrawEnemy(const TEnemy& enemy);
+// Which tree image a tree cell shows (a slot of the map record).
+constexpr int kTreeSlot = 35 + 3;
 
 }  // namespace frostmite
