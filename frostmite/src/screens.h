@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace frostmite {
 
@@ -18,6 +19,35 @@ extern int32_t LogoAlpha;
 extern uint8_t LogoPhase;
 extern int32_t LogoTimer;
 
+struct TSnowflake {
+  int32_t X = 0, Y = 0;    // centre, screen pixels
+  int32_t VX = 0, VY = 0;  // pixels a step
+  int32_t Size = 0;        // 10..63
+  int32_t Image = 0;       // 0..2
+  uint8_t Alpha = 0;
+};
+constexpr int kSnowflakeCount = 21;
+extern TSnowflake Snowflakes[kSnowflakeCount];
+
+// The menu's three items, in Windows-1251.
+extern const std::string MenuItems[3];
+
+// A hit box: left, top, width, height in screen pixels.
+struct THitBox {
+  float Left, Top, Width, Height;
+};
+THitBox MenuItemBox(int i);
+THitBox MusicSwitchBox();
+THitBox SoundSwitchBox();
+THitBox BackBox();
+THitBox ApplyBox();
+THitBox NoBox();
+THitBox YesBox();
+
+// Strictly inside: a point on the edge does not count.
+bool PointInRect(float px, float py, float left, float top, float width, float height);
+bool MouseIn(const THitBox& box);
+
 void LoadScreenImages();
 void ScatterSnowflakes();
 void StartLogoTimer();
@@ -25,5 +55,17 @@ void StartLogoTimer();
 void UpdateStep();
 // Draws the current screen (inside the 2-D mode of DrawFrame).
 void DrawScreen();
+
+void LogoStep();
+void MenuStep();
+void SettingsStep();
+void QuitStep();
+void SnowStep();
+
+void DrawLogo();
+void DrawMenu();
+void DrawSettings();
+void DrawQuitQuestion();
+void DrawSnowflakes();
 
 }  // namespace frostmite
