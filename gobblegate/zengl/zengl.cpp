@@ -546,7 +546,9 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   SDL_DestroyWindow(e.window);
   e.context = nullptr;
   e.window = nullptr;
-  SDL_Quit();
+  // SDL itself is left up: the program ends as soon as the loop returns, and shutting SDL down
+  // would unload the X libraries it opened, leaving their cached blocks to be reported as leaks
+  // by checked builds.
 }
 
 ZGL_EXPORT void zgl_Exit() {
