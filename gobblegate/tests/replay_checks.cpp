@@ -69,6 +69,18 @@ TEST(MenuStart, StateNamesTheMenuMaze) {
   EXPECT_EQ(s.at("portal6"), "23 6 180");
 }
 
+TEST(MenuStart, LogicRunsAMillisecondTickForEveryMillisecond) {
+  // The dump is written after the frame's update: every whole millisecond so far has run.
+  const State s = LoadState("menu");
+  EXPECT_GT(Num(s, "ticks"), Num(s, "time_ms") - 40);
+  EXPECT_LE(Num(s, "ticks"), Num(s, "time_ms"));
+}
+
+TEST(MenuStart, EveryFileOfTheResourceTableOpens) {
+  for (const std::string& line : replay::check::LoadTrace())
+    EXPECT_EQ(line.find("missing-file"), std::string::npos) << line;
+}
+
 TEST(MenuStart, TheMazeIsDrawnAroundTheHeroWithJoinedWalls) {
   const State s = LoadState("menu");
   const replay::Image img = LoadCapture("menu");
