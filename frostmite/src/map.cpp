@@ -42,7 +42,7 @@ void InitMapRecord(TOGameMap& map) {
 }
 
 void StartLevel(TOGameMap& map) {
-  BonusTimer = static_cast<int32_t>(platform::GetTickCount());
+  BonusTimer = static_cast<int32_t>(TickCount());
   WallPass = false;
   Invulnerable = false;
   try {
