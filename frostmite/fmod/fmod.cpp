@@ -17,7 +17,8 @@ struct FSOUND_DSPUNIT {
 
 namespace {
 
-// Handles: kind in the top 2 bits, the open session's number in the next 14, slot + 1 below.
+// Handles: kind in the top 2 bits, a serial number in the next 14 (so that a handle of something
+// freed does not name what later takes its slot), slot + 1 below.
 enum HandleKind : uint32_t { kSample = 1, kStream = 2, kSong = 3 };
 constexpr int kMaxSlots = 0xFFFF;
 constexpr int kMaxChannels = 1024;
@@ -29,6 +30,7 @@ struct Sample {
   Mix_Chunk* chunk = nullptr;
   std::string name;
   bool loop = false;
+  uint32_t serial = 0;
 };
 
 struct Music {
@@ -37,11 +39,12 @@ struct Music {
   std::string name;
   bool loop = false;
   bool used = false;
+  uint32_t serial = 0;
 };
 
 int lastError = FMOD_ERR_NONE;
 bool open = false;
-uint32_t session = 0;
+uint32_t serialCounter = 0;
 int channelCount = 0;
 int sfxVolume = 255;
 std::vector<Sample> samples;
@@ -63,17 +66,23 @@ bool Ok() {
   return true;
 }
 
-uint32_t MakeHandle(HandleKind kind, int slot) {
-  return (static_cast<uint32_t>(kind) << 30) | ((session & 0x3FFF) << 16) |
-         static_cast<uint32_t>(slot + 1);
+// Never 0: that is the serial of an empty slot.
+uint32_t NextSerial() {
+  serialCounter = serialCounter % 0x3FFF + 1;
+  return serialCounter;
+}
+
+uint32_t MakeHandle(HandleKind kind, int slot, uint32_t serial) {
+  return (static_cast<uint32_t>(kind) << 30) | (serial << 16) | static_cast<uint32_t>(slot + 1);
 }
 
 // The slot a handle names, or -1 when it is not a live handle of that kind.
-int SlotOf(uint32_t handle, HandleKind kind, size_t slots) {
-  if (handle == 0 || (handle >> 30) != kind || ((handle >> 16) & 0x3FFF) != (session & 0x3FFF))
-    return -1;
+template <typename T>
+int SlotOf(uint32_t handle, HandleKind kind, const std::vector<T>& list) {
+  if (handle == 0 || (handle >> 30) != kind) return -1;
   const int slot = static_cast<int>(handle & 0xFFFF) - 1;
-  return slot >= 0 && static_cast<size_t>(slot) < slots ? slot : -1;
+  if (slot < 0 || static_cast<size_t>(slot) >= list.size()) return -1;
+  return list[slot].serial == ((handle >> 16) & 0x3FFF) ? slot : -1;
 }
 
 void Trace(const char* kind, const std::string& detail) {
@@ -205,7 +214,6 @@ bool FSOUND_Init(int mixrate, int maxChannels, unsigned int) {
   Mix_MasterVolume(MIX_MAX_VOLUME);
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   fftUnit.active = false;
-  ++session;
   open = true;
   return Ok();
 }
@@ -268,14 +276,14 @@ FSOUND_SAMPLE FSOUND_Sample_Load(int index, const char* name, unsigned int mode,
   }
   if (static_cast<size_t>(slot) >= samples.size()) samples.resize(slot + 1);
   if (samples[slot].chunk) Mix_FreeChunk(samples[slot].chunk);  // halts its channels too
-  samples[slot] = Sample{chunk, name, (mode & FSOUND_LOOP_NORMAL) != 0};
+  samples[slot] = Sample{chunk, name, (mode & FSOUND_LOOP_NORMAL) != 0, NextSerial()};
   Ok();
-  return MakeHandle(kSample, slot);
+  return MakeHandle(kSample, slot, samples[slot].serial);
 }
 
 int FSOUND_PlaySound(int channel, FSOUND_SAMPLE sample) {
   if (!open) return Fail(FMOD_ERR_UNINITIALIZED), -1;
-  const int slot = SlotOf(sample, kSample, samples.size());
+  const int slot = SlotOf(sample, kSample, samples);
   if (slot < 0 || !samples[slot].chunk) return Fail(FMOD_ERR_INVALID_PARAM), -1;
   const int c = ChooseChannel(channel);
   if (c < 0) return -1;
@@ -310,14 +318,14 @@ FMUSIC_MODULE FMUSIC_LoadSong(const char* name) {
     Mix_FreeMusic(music);
     return Fail(FMOD_ERR_MEMORY), 0;
   }
-  songs[slot] = Music{music, {}, name, true, true};
+  songs[slot] = Music{music, {}, name, true, true, NextSerial()};
   Ok();
-  return MakeHandle(kSong, slot);
+  return MakeHandle(kSong, slot, songs[slot].serial);
 }
 
 bool FMUSIC_PlaySong(FMUSIC_MODULE song) {
   if (!open) return Fail(FMOD_ERR_UNINITIALIZED);
-  const int slot = SlotOf(song, kSong, songs.size());
+  const int slot = SlotOf(song, kSong, songs);
   if (slot < 0 || !songs[slot].used) return Fail(FMOD_ERR_INVALID_PARAM);
   ReleaseEndedMusic();
   if (playingSong == slot) StopMusic();  // starts over
@@ -335,7 +343,7 @@ bool FMUSIC_PlaySong(FMUSIC_MODULE song) {
 
 bool FMUSIC_SetMasterVolume(FMUSIC_MODULE song, int volume) {
   if (!open) return Fail(FMOD_ERR_UNINITIALIZED);
-  const int slot = SlotOf(song, kSong, songs.size());
+  const int slot = SlotOf(song, kSong, songs);
   if (slot < 0 || !songs[slot].used || volume < 0 || volume > 256)
     return Fail(FMOD_ERR_INVALID_PARAM);
   if (playingSong == slot) {
@@ -347,7 +355,7 @@ bool FMUSIC_SetMasterVolume(FMUSIC_MODULE song, int volume) {
 
 bool FMUSIC_IsPlaying(FMUSIC_MODULE song) {
   if (!open) return Fail(FMOD_ERR_UNINITIALIZED);
-  const int slot = SlotOf(song, kSong, songs.size());
+  const int slot = SlotOf(song, kSong, songs);
   if (slot < 0 || !songs[slot].used) return Fail(FMOD_ERR_INVALID_PARAM);
   ReleaseEndedMusic();
   Ok();
@@ -356,7 +364,7 @@ bool FMUSIC_IsPlaying(FMUSIC_MODULE song) {
 
 bool FMUSIC_StopSong(FMUSIC_MODULE song) {
   if (!open) return Fail(FMOD_ERR_UNINITIALIZED);
-  const int slot = SlotOf(song, kSong, songs.size());
+  const int slot = SlotOf(song, kSong, songs);
   if (slot < 0 || !songs[slot].used) return Fail(FMOD_ERR_INVALID_PARAM);
   if (playingSong == slot) StopMusic();
   return Ok();
@@ -364,7 +372,7 @@ bool FMUSIC_StopSong(FMUSIC_MODULE song) {
 
 bool FMUSIC_FreeSong(FMUSIC_MODULE song) {
   if (!open) return Fail(FMOD_ERR_UNINITIALIZED);
-  const int slot = SlotOf(song, kSong, songs.size());
+  const int slot = SlotOf(song, kSong, songs);
   if (slot < 0 || !songs[slot].used) return Fail(FMOD_ERR_INVALID_PARAM);
   if (playingSong == slot) StopMusic();
   FreeMusic(songs[slot]);
@@ -381,14 +389,15 @@ FSOUND_STREAM FSOUND_Stream_Open(const char* name, unsigned int mode, int offset
     Mix_FreeMusic(music);
     return Fail(FMOD_ERR_MEMORY), 0;
   }
-  streams[slot] = Music{music, std::move(bytes), name, (mode & FSOUND_LOOP_NORMAL) != 0, true};
+  streams[slot] =
+      Music{music, std::move(bytes), name, (mode & FSOUND_LOOP_NORMAL) != 0, true, NextSerial()};
   Ok();
-  return MakeHandle(kStream, slot);
+  return MakeHandle(kStream, slot, streams[slot].serial);
 }
 
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM stream) {
   if (!open) return Fail(FMOD_ERR_UNINITIALIZED), -1;
-  const int slot = SlotOf(stream, kStream, streams.size());
+  const int slot = SlotOf(stream, kStream, streams);
   if (slot < 0 || !streams[slot].used) return Fail(FMOD_ERR_INVALID_PARAM), -1;
   ReleaseEndedMusic();
   if (playingStream == slot) StopMusic();  // starts over
@@ -410,7 +419,7 @@ int FSOUND_Stream_Play(int channel, FSOUND_STREAM stream) {
 
 bool FSOUND_Stream_Close(FSOUND_STREAM stream) {
   if (!open) return Fail(FMOD_ERR_UNINITIALIZED);
-  const int slot = SlotOf(stream, kStream, streams.size());
+  const int slot = SlotOf(stream, kStream, streams);
   if (slot < 0 || !streams[slot].used) return Fail(FMOD_ERR_INVALID_PARAM);
   ReleaseEndedMusic();
   if (playingStream == slot) StopMusic();
