@@ -195,4 +195,78 @@ TEST(Campaign, ArrowKeysSteerAndEatingScores) {
             10 * (Num(level, "pellets_left") - Num(walking, "pellets_left")));
 }
 
+// The engine probe draws one fixed scene; each call shows in its own place.
+struct Expect {
+  int x, y;
+  int r, g, b;
+  const char* what;
+};
+
+void ExpectPixels(const replay::Image& img, const std::vector<Expect>& cases) {
+  for (const Expect& e : cases) {
+    const auto p = PixelAt(img, e.x, e.y);
+    EXPECT_NEAR(p.r, e.r, 2) << e.what;
+    EXPECT_NEAR(p.g, e.g, 2) << e.what;
+    EXPECT_NEAR(p.b, e.b, 2) << e.what;
+  }
+}
+
+TEST(EngineProbe, SpritesPrimitivesBlendingAndTargets) {
+  const replay::Image img = LoadCapture("held");
+  ASSERT_EQ(img.width, 640);
+  ASSERT_EQ(img.height, 480);
+  ExpectPixels(img, {
+                        {30, 30, 255, 0, 0, "filled rectangle"},
+                        {80, 30, 0, 0, 255, "frame 3: second row, first column"},
+                        {130, 30, 0, 255, 0, "frame 2"},
+                        {163, 13, 0x60, 0x60, 0x60, "colour key: the rectangle below shows"},
+                        {180, 30, 255, 255, 0, "colour key: the rest stays"},
+                        {230, 15, 255, 0, 0, "turned 90: the left half at the top"},
+                        {230, 45, 0, 255, 0, "turned 90: the right half at the bottom"},
+                        {280, 30, 0, 255, 0, "tinted by fx2d_SetColor"},
+                        {330, 30, 255, 255, 255, "not tinted without the colour flag"},
+                        {380, 30, 128, 128, 128, "alpha 128 over black"},
+                        {430, 30, 0, 255, 0, "clip rectangle"},
+                        {480, 30, 255, 255, 0, "filled circle"},
+                        {30, 80, 128, 128, 128, "multiply: grey over white"},
+                        {532, 20, 255, 0, 0, "render target, top half"},
+                        {532, 60, 0, 0, 0, "render target, bottom half left clear"},
+                        {320, 320, 0, 255, 255, "camera turned a quarter about the centre"},
+                        {400, 240, 0, 0, 0, "nothing where the unturned camera would draw"},
+                        {15, 305, 255, 128, 0, "camera shifted"},
+                        {320, 240, 0, 0, 0, "a missing texture draws nothing"},
+                    });
+}
+
+TEST(EngineProbe, KeysAndMouse) {
+  ExpectPixels(LoadCapture("held"), {
+                                        {20, 410, 255, 255, 255, "W held"},
+                                        {50, 410, 255, 255, 255, "D pressed"},
+                                        {80, 410, 255, 255, 255, "left button held"},
+                                        {200, 300, 255, 0, 255, "mouse in frame pixels"},
+                                    });
+  ExpectPixels(LoadCapture("released"), {
+                                            {20, 410, 0, 0, 0, "W released"},
+                                            {50, 410, 255, 255, 255, "a press stays until cleared"},
+                                            {80, 410, 0, 0, 0, "left button released"},
+                                            {600, 450, 255, 0, 255, "mouse moved"},
+                                            {200, 300, 0, 0, 0, "not where it was"},
+                                        });
+}
+
+TEST(EngineProbe, ClockSoundAndMissingFiles) {
+  const State s = LoadState("released");
+  EXPECT_NEAR(Num(s, "elapsed_total"), Num(s, "time_ms"), 16);
+  EXPECT_GT(Num(s, "updates"), 10);
+  EXPECT_EQ(s.at("missing_is_null"), "1");
+  EXPECT_EQ(Num(s, "cos90"), 0);
+  bool sound = false, missing = false;
+  for (const std::string& line : replay::check::LoadTrace()) {
+    sound = sound || line.find("sound probe/blip.wav") != std::string::npos;
+    missing = missing || line.find("missing-file probe/nothing-here.tga") != std::string::npos;
+  }
+  EXPECT_TRUE(sound);
+  EXPECT_TRUE(missing);
+}
+
 }  // namespace
