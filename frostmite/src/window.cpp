@@ -93,12 +93,31 @@ void RegisterStateHook() {
     d.Add("Paused", Paused);
     d.Add("Player.X", Player.X);
     d.Add("Player.Y", Player.Y);
+    d.Add("Player.Cell", std::to_string(CellOf(Player.X)) + "," + std::to_string(CellOf(Player.Y)));
+    d.Add("Player.Dir", Player.Dir);
+    d.Add("Player.WantedDir", Player.WantedDir);
     for (int i = 0; i < 3; ++i) {
+      const TEnemy& en = Enemies[i];
       const std::string e = "Enemy" + std::to_string(i);
-      d.Add(e + ".X", Enemies[i].X);
-      d.Add(e + ".Y", Enemies[i].Y);
-      d.Add(e + ".Kind", Enemies[i].Kind);
+      d.Add(e + ".X", en.X);
+      d.Add(e + ".Y", en.Y);
+      d.Add(e + ".Cell", std::to_string(CellOf(en.X)) + "," + std::to_string(CellOf(en.Y)));
+      d.Add(e + ".Kind", en.Kind);
+      d.Add(e + ".Dir", en.Dir);
+      d.Add(e + ".Frame", en.Frame);
+      d.Add(e + ".Frightened", en.Frightened);
+      d.Add(e + ".Stunned", en.Stunned);
+      d.Add(e + ".StateTime", en.StateTime);
     }
+    d.Add("TickCount", TickCount());
+    d.Add("BonusTimer", BonusTimer);
+    d.Add("BonusType", BonusType);
+    d.Add("BonusPlaced", BonusPlaced);
+    d.Add("WallPass", WallPass);
+    d.Add("Invulnerable", Invulnerable);
+    d.Add("LogoAlpha", LogoAlpha);
+    d.Add("LogoPhase", LogoPhase);
+    d.Add("Snowflake0", std::to_string(Snowflakes[0].X) + "," + std::to_string(Snowflakes[0].Y));
   });
 }
 

@@ -1,6 +1,7 @@
 // Checks of what real runs of the game showed and wrote (run by the replay tests).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -182,6 +183,136 @@ TEST(ReplayNoConfig, DefaultsWithoutASettingsFile) {
   EXPECT_EQ(state.at("CenterScreen"), "1");
   EXPECT_EQ(state.at("MusicEnabled"), "0");
   EXPECT_EQ(state.at("SoundEnabled"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace replay::check;
+
+int Num(const std::map<std::string, std::string>& state, const std::string& key) {
+  return std::stoi(state.at(key));
+}
+
+// Pixels of one colour (within 40 per channel) inside a rectangle.
+int CountNear(const replay::Image& image, int x, int y, int w, int h, Rgba want) {
+  int n = 0;
+  for (int yy = y; yy < y + h; ++yy)
+    for (int xx = x; xx < x + w; ++xx) {
+      const Rgba p = PixelAt(image, xx, yy);
+      if (std::abs(p.r - want.r) < 40 && std::abs(p.g - want.g) < 40 && std::abs(p.b - want.b) < 40)
+        ++n;
+    }
+  return n;
+}
+
+const Rgba kOrangeText{236, 118, 0, 255}, kRedText{255, 0, 0, 255}, kYellow{255, 255, 9, 255};
+
+TEST(ReplayPlay, LogoThenMenuWithTheHoverFrame) {
+  const auto logo = LoadState("logo");
+  EXPECT_EQ(logo.at("GameState"), "0");
+  EXPECT_GT(Num(logo, "LogoAlpha"), 60);  // fading in
+  // The logo shows in the middle of the white screen, not at its edge.
+  const replay::Image l = LoadCapture("logo");
+  EXPECT_LT(MeanColour(l, 300, 200, 200, 200).r, 245);
+  EXPECT_GT(MeanColour(l, 0, 0, 100, 100).g, 250);
+
+  EXPECT_EQ(LoadState("menu").at("GameState"), "1");
+  const replay::Image menu = LoadCapture("menu"), hover = LoadCapture("menuhover");
+  // Night sky over the valley: dark blue at the top.
+  const Rgba sky = MeanColour(menu, 500, 0, 100, 60);
+  EXPECT_LT(sky.r, 90);
+  EXPECT_GT(sky.b, sky.r);
+  // The frame round "Новая игра" (hit box top edge at y = 280) only under the mouse.
+  EXPECT_GT(CountNear(hover, 600, 278, 190, 4, kYellow), 100);
+  EXPECT_EQ(CountNear(menu, 600, 278, 190, 4, kYellow), 0);
+  // The item texts in white beside the frame.
+  EXPECT_GT(CountNear(menu, 598, 280, 100, 80, Rgba{255, 255, 255, 255}), 100);
+}
+
+TEST(ReplayPlay, NewGameWalkingAndEating) {
+  const auto game = LoadState("game");
+  EXPECT_EQ(game.at("GameState"), "6");
+  EXPECT_EQ(game.at("Score"), "0");
+  EXPECT_EQ(game.at("Lives"), "2");
+  EXPECT_EQ(game.at("PointsLeft"), "402");
+  EXPECT_EQ(game.at("Player.Cell"), "13,21");
+  EXPECT_EQ(game.at("ScrollY"), "308");  // the camera at the bottom of the maze
+  const auto eating = LoadState("eating");
+  EXPECT_GT(Num(eating, "Score"), 0);
+  EXPECT_EQ(Num(eating, "Score"), 10 * (402 - Num(eating, "PointsLeft")));
+  EXPECT_EQ(eating.at("Player.Y"), "588");
+  EXPECT_LT(Num(eating, "Player.X"), 364);
+
+  // The status bar: white band, points left and score in red, three life icons.
+  const replay::Image g = LoadCapture("game");
+  EXPECT_GT(MeanColour(g, 150, 565, 200, 30).g, 250);
+  EXPECT_GT(CountNear(g, 8, 570, 60, 20, kRedText), 20);
+  EXPECT_GT(CountNear(g, 398, 570, 40, 20, kRedText), 5);
+  EXPECT_LT(MeanColour(g, 704, 568, 96, 32).g, 230);
+  EXPECT_GT(MeanColour(g, 600, 568, 96, 32).g, 250);
+  // The eaten cells are bare in the picture: fewer crystal blue pixels along the corridor.
+  const replay::Image e = LoadCapture("eating");
+  EXPECT_GT(DifferentShare(g, e), 0.001);
+}
+
+TEST(ReplayPlay, SuperPointThenStunnedSpirits) {
+  const auto f = LoadState("frightened");
+  EXPECT_EQ(Num(f, "Score"), 10 * (402 - Num(f, "PointsLeft")) + 100);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(f.at("Enemy" + std::to_string(i) + ".Frightened"), "1") << i;
+  const auto s = LoadState("stunned");
+  EXPECT_EQ(Num(s, "Score"), Num(f, "Score") + 3 * 500);
+  EXPECT_EQ(s.at("Lives"), "2");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.at("Enemy" + std::to_string(i) + ".Stunned"), "1") << i;
+}
+
+TEST(ReplayPlay, PauseFreezesTheWorldAndShowsTheWord) {
+  const auto p = LoadState("paused"), still = LoadState("stillpaused"), r = LoadState("resumed");
+  EXPECT_EQ(p.at("Paused"), "1");
+  EXPECT_EQ(still.at("Player.X"), p.at("Player.X"));
+  EXPECT_EQ(still.at("Enemy0.X"), p.at("Enemy0.X"));
+  EXPECT_EQ(r.at("Paused"), "0");
+  EXPECT_GT(CountNear(LoadCapture("paused"), 98, 565, 60, 25, kOrangeText), 20);
+  EXPECT_EQ(CountNear(LoadCapture("stunned"), 98, 565, 60, 25, kOrangeText), 0);
+}
+
+TEST(ReplayLifeLost, PictureThenEnterBringsThePlayerBack) {
+  const auto lost = LoadState("lifelost");
+  EXPECT_EQ(lost.at("RoundResult"), "1");
+  EXPECT_EQ(lost.at("Lives"), "1");
+  // The result picture covers the middle of the maze, and two life icons are left.
+  const replay::Image pic = LoadCapture("lifelost");
+  const Rgba middle = MeanColour(pic, 250, 100, 300, 150);
+  EXPECT_LT(middle.r, 150);
+  EXPECT_GT(MeanColour(pic, 672, 568, 32, 32).g, 250);
+  EXPECT_LT(MeanColour(pic, 736, 568, 64, 32).g, 230);
+  const auto back = LoadState("respawned");
+  EXPECT_EQ(back.at("RoundResult"), "0");
+  EXPECT_EQ(back.at("Lives"), "1");
+  EXPECT_EQ(back.at("BonusPlaced"), "1");
+  EXPECT_EQ(back.at("Player.Cell"), "13,21");
+  EXPECT_LT(DifferentShare(LoadCapture("respawned"), pic), 0.9);
+  EXPECT_GT(DifferentShare(LoadCapture("respawned"), pic), 0.2);
+}
+
+TEST(ReplayMenus, SettingsToggleAndTheQuitQuestion) {
+  const auto settings = LoadState("settings");
+  EXPECT_EQ(settings.at("GameState"), "2");
+  EXPECT_EQ(settings.at("MusicEnabled"), "0");  // no settings file: both off
+  const auto on = LoadState("musicon");
+  EXPECT_EQ(on.at("MusicEnabled"), "1");
+  EXPECT_EQ(on.at("SoundEnabled"), "0");
+  // The switch text under the mouse is hover yellow; the veil darkens the menu behind.
+  EXPECT_GT(CountNear(LoadCapture("musicon"), 378, 258, 100, 20, Rgba{255, 255, 17, 255}), 20);
+  EXPECT_EQ(CountNear(LoadCapture("settings"), 378, 258, 100, 20, Rgba{255, 255, 17, 255}), 0);
+  EXPECT_EQ(LoadState("menu").at("GameState"), "1");
+  EXPECT_EQ(LoadState("quit").at("GameState"), "5");
+  EXPECT_GT(CountNear(LoadCapture("quit"), 200, 262, 300, 22, Rgba{255, 255, 255, 255}), 100);
+  EXPECT_EQ(LoadState("no").at("GameState"), "1");
+  // "Да" ended the program: the last state of the script never came.
+  EXPECT_THROW(LoadState("after"), std::exception);
 }
 
 }  // namespace
