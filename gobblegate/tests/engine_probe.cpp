@@ -1,6 +1,7 @@
 // A small program that draws a fixed scene through the engine library, so that a replay can check
 // what each drawing, camera, input and sound call really does on screen.
 //   engine_probe   (started by the replay harness from its own folder)
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,7 +17,8 @@ namespace {
 
 zglPTexture Frames, Keyed, Halves, White, Grey, Missing, Surface;
 zglPRenderTarget Target;
-zglPSound Blip;
+zglPSound Blip, Music;
+bool OggFound = false;
 double ElapsedTotal = 0;
 int Updates = 0;
 
@@ -60,11 +62,31 @@ void Load() {
   Surface = tex_CreateZero(64, 64, 0, 0x432);
   Target = rtarget_Add(Surface, 0);
   Blip = snd_LoadFromFile("probe/blip.wav", 2);
+  // An Ogg Vorbis track of the game's music, where the build has made one.
+  const std::string music = std::string(GG_GAME_DIR) + "/Data/Music";
+  if (DIR* dir = opendir(music.c_str())) {
+    while (dirent* e = readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".ogg") {
+        OggFound = true;
+        Music = snd_LoadFromFile((music + "/" + name).c_str(), 1);
+        break;
+      }
+    }
+    closedir(dir);
+  }
 }
 
 void Update(double elapsed) {
   ElapsedTotal += elapsed;
-  if (Updates++ == 0) snd_Play(Blip, false, 0, 0, 0);
+  if (Updates == 0) {
+    snd_Play(Blip, false, 0, 0, 0);
+    snd_Play(Music, true, 0, 0, 0);
+    snd_SetVolume(Music, 0, 0.5f);
+    snd_SetSpeed(Music, 0, 1.08f);
+  }
+  if (Updates == 5) snd_Stop(Music, 0);
+  ++Updates;
 }
 
 void Draw() {
@@ -120,6 +142,8 @@ void Dump(zglStateAdd add, void* context) {
   add(context, "updates", std::to_string(Updates).c_str());
   add(context, "missing_is_null", Missing == nullptr ? "1" : "0");
   add(context, "cos90", std::to_string(m_Cos(90)).c_str());
+  add(context, "ogg_found", OggFound ? "1" : "0");
+  add(context, "ogg_loaded", Music ? "1" : "0");
 }
 
 }  // namespace

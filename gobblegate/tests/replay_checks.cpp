@@ -260,13 +260,22 @@ TEST(EngineProbe, ClockSoundAndMissingFiles) {
   EXPECT_GT(Num(s, "updates"), 10);
   EXPECT_EQ(s.at("missing_is_null"), "1");
   EXPECT_EQ(Num(s, "cos90"), 0);
-  bool sound = false, missing = false;
+  bool sound = false, missing = false, music = false, musicStop = false;
   for (const std::string& line : replay::check::LoadTrace()) {
     sound = sound || line.find("sound probe/blip.wav") != std::string::npos;
     missing = missing || line.find("missing-file probe/nothing-here.tga") != std::string::npos;
+    music = music ||
+            (line.find(" music ") != std::string::npos && line.find(".ogg") != std::string::npos);
+    musicStop = musicStop || line.find(" music-stop ") != std::string::npos;
   }
   EXPECT_TRUE(sound);
   EXPECT_TRUE(missing);
+  // The Ogg decoder: a looping track plays and stops.
+  if (s.at("ogg_found") == "1") {
+    EXPECT_EQ(s.at("ogg_loaded"), "1");
+    EXPECT_TRUE(music);
+    EXPECT_TRUE(musicStop);
+  }
 }
 
 }  // namespace
