@@ -241,13 +241,14 @@ void DrawBonus(Canvas& c) {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-// The replicator's flash: a bright band under the dome, coloured by the game.
+// The replicator's flash: a bright band, coloured by the game. It is drawn opaque, seen through
+// the dome in play and bare in the menu, so it never falls to black: its edges glow dimly.
 void DrawFlash(Canvas& c) {
   c.Shade(3, [](double x, double y) {
     const double dx = (x - 32) / 32, dy = (y - 8) / 8;
-    const double band = std::exp(-dy * dy * 3.5) * (1 - SmoothStep(0.55, 1.0, std::abs(dx)));
-    const double streak = 0.25 * (0.5 + 0.5 * std::cos(x * 0.9)) * std::exp(-dy * dy * 8);
-    const double v = std::min(1.0, band * 0.9 + streak * band);
+    const double band = std::exp(-dy * dy * 2.2) * (1 - 0.6 * SmoothStep(0.6, 1.0, std::abs(dx)));
+    const double streak = 0.18 * (0.5 + 0.5 * std::cos(x * 0.9)) * std::exp(-dy * dy * 6);
+    const double v = std::min(1.0, 0.3 + 0.62 * band + streak);
     return Rgba{v, v, v, 1};
   });
 }
