@@ -191,7 +191,7 @@ void GameLoad() {
 
 void GameUpdate(double elapsed) {
   mouse_ClearState();
-  TickAccumulator += float(elapsed);
+  TickAccumulator = float(double(TickAccumulator) + elapsed);
   while (TickAccumulator >= 1) {
     TickAccumulator -= 1;
     ++TickCount;
