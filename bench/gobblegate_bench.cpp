@@ -20,6 +20,15 @@ void DrawFrame(benchmark::State& state, int32_t gameState, const char* map) {
   }
 }
 
+// The same frame buffer cleared and nothing drawn: the yardstick for the two frames below.
+void BM_EmptyFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+  }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
 void BM_DrawMenuFrame(benchmark::State& state) {
   DrawFrame(state, gg::gsMenu, "Data/Maps/menu.bmp");
 }
