@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace helixtrek {
 
@@ -16,6 +17,14 @@ struct TRoamingBonus {
 };
 extern TRoamingBonus RoamingBonus;
 extern int32_t ReleaseQueue;
+
+// The directions a living mover at (x, y) going `direction` may take next, as a string of
+// keypad digits weighted by repetition: straight on 8, each side turn 4, and back 1 only when
+// straight on is blocked.
+std::string CandidateDirections(int32_t x, int32_t y, uint8_t direction);
+// The open way out of enemy `index`'s cell that brings it closest (in a straight line, in
+// cells) to the target its behaviour picks; 0 for the wanderer. Stores the target cell.
+uint8_t SeekDirection(uint8_t behaviour, int32_t index);
 
 void UpdateEnemies();
 void UpdateSparkers();

@@ -75,6 +75,22 @@ void DumpState(replay::StateDump& d) {
   d.Add("exit_open", ExitOpen());
   d.Add("mouth_texture", static_cast<int>(PlayerState.mouthTexture));
   d.Add("shell_spin", PlayerState.shellSpin);
+  d.Add("release_queue", ReleaseQueue);
+  d.Add("bonus_out", RoamingBonus.out);
+  d.Add("bonus_x", RoamingBonus.x);
+  d.Add("bonus_y", RoamingBonus.y);
+  int fleeing = 0;
+  for (size_t i = 0; i < Enemies.size(); ++i) {
+    const Enemy& e = Enemies[i];
+    const std::string key = "enemy" + std::to_string(i) + "_";
+    d.Add(key + "x", e.x);
+    d.Add(key + "y", e.y);
+    d.Add(key + "direction", static_cast<int>(e.direction));
+    d.Add(key + "health", e.health);
+    d.Add(key + "home_timer", e.homeTimer);
+    fleeing += e.health < 1;
+  }
+  d.Add("enemies_fleeing", fleeing);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Checks of what the replay runs of the real program wrote (captures, state dumps, trace).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -200,6 +201,109 @@ TEST(ReplayWalk, TheCapsuleFliesIntoTheHudAndStartsPowerMode) {
   EXPECT_EQ(home.at("exit_open"), "0");
   EXPECT_TRUE(TraceHas("sound mut.wav"));
   EXPECT_FALSE(TraceHas("exit_open.wav"));
+}
+
+// Virtual time of the first trace line holding `part` at or after `from` ms; -1 when none.
+long FirstTraceAt(const std::string& part, long from = 0) {
+  for (const std::string& line : LoadTrace()) {
+    const long at = std::stol(line.substr(0, line.find(' ')));
+    if (at >= from && line.find(part) != std::string::npos) return at;
+  }
+  return -1;
+}
+
+TEST(ReplayArena, EnemiesLeaveTheReplicatorOneByOne) {
+  const auto start = LoadState("level0");
+  EXPECT_EQ(start.at("roster"), "HV");
+  EXPECT_EQ(Num(start, "enemies_waiting"), 2);
+  const auto first = LoadState("first-out");
+  EXPECT_EQ(Num(first, "enemies_waiting"), 1);
+  EXPECT_EQ(Num(first, "enemy0_home_timer"), 0);
+  EXPECT_GT(Num(first, "enemy1_home_timer"), 0);
+  // Out of the pod and climbing the tube above it.
+  EXPECT_LT(Num(first, "enemy0_y"), Num(start, "enemy0_y"));
+  EXPECT_EQ(Num(first, "enemy1_y"), Num(start, "enemy1_y"));
+  const auto second = LoadState("second-out");
+  EXPECT_EQ(Num(second, "enemies_waiting"), 0);
+  EXPECT_TRUE(TraceHas("sound replicator.wav"));
+}
+
+TEST(ReplayArena, ContactDrainsEnergyAndTheCreatureComesBack) {
+  const auto before = LoadState("before-contact");
+  EXPECT_EQ(Num(before, "dying_timer"), 0);
+  EXPECT_GT(Num(before, "energy"), 150);
+  // The hunter reaches it: 50 energy an update while they overlap, until it is gone.
+  const long firstHit = FirstTraceAt("sound hit.wav", 17000);
+  const long death = FirstTraceAt("sound enemyd.wav", 17000);
+  ASSERT_GT(firstHit, 0);
+  EXPECT_GE(death, firstHit);
+  EXPECT_LT(death - firstHit, 200);
+  const auto caught = LoadState("caught");
+  EXPECT_LE(Num(caught, "energy"), 0);
+  EXPECT_GT(Num(caught, "dying_timer"), 0);
+  const auto back = LoadState("back");
+  EXPECT_EQ(Num(back, "dying_timer"), 0);
+  EXPECT_EQ(Num(back, "energy"), 200);
+}
+
+TEST(ReplayArena, PowerModeDestroysTheHunterWhichRacesHome) {
+  const auto power = LoadState("bonus-power");
+  EXPECT_GT(Num(power, "power_timer"), 900);
+  EXPECT_GT(FirstTraceAt("sound bonus_enter.wav"), 0);
+  const auto destroyed = LoadState("destroyed");
+  EXPECT_GT(Num(destroyed, "power_timer"), 0);
+  EXPECT_LT(Num(destroyed, "enemy0_health"), 1);
+  EXPECT_EQ(Num(destroyed, "enemies_fleeing"), 1);
+  EXPECT_GT(FirstTraceAt("sound enemyd.wav", 30600), 0);
+  // Fleeing towards the replicator (at x 576 + 32): closer three seconds later.
+  const auto fleeing = LoadState("fleeing");
+  EXPECT_LT(Num(fleeing, "enemy0_health"), 1);
+  EXPECT_LT(std::abs(Num(fleeing, "enemy0_x") - 576), std::abs(Num(destroyed, "enemy0_x") - 576));
+  const auto home = LoadState("home-again");
+  EXPECT_EQ(Num(home, "enemy0_health"), 10);
+  EXPECT_GT(Num(home, "enemy0_home_timer"), 0);
+  EXPECT_EQ(Num(home, "enemies_waiting"), 1);
+  EXPECT_GT(FirstTraceAt("sound enter_replicator.wav"), FirstTraceAt("sound enemyd.wav", 30600));
+}
+
+TEST(ReplayArena, ShowsEnemiesAliveAndFleeing) {
+  using replay::check::MeanColour;
+  // The fleeing hunter is a small red glow where the state puts it.
+  const replay::Image shot = LoadCapture("fleeing");
+  const auto state = LoadState("fleeing");
+  const int x = static_cast<int>(Num(state, "enemy0_x") - Num(state, "view_left") + 32);
+  const int y = static_cast<int>(Num(state, "enemy0_y") - Num(state, "view_top") + 32);
+  const auto glow = MeanColour(shot, x - 6, y - 6, 12, 12);
+  EXPECT_GT(glow.r, glow.g + 60);
+  EXPECT_GT(glow.r, glow.b + 60);
+  // The wanderer, alive, drawn full size in its orange.
+  const int vx = static_cast<int>(Num(state, "enemy1_x") - Num(state, "view_left") + 32);
+  const int vy = static_cast<int>(Num(state, "enemy1_y") - Num(state, "view_top") + 32);
+  const auto body = MeanColour(shot, vx - 10, vy - 10, 20, 20);
+  EXPECT_GT(body.r, body.b + 40);
+  EXPECT_GT(body.g, body.b);
+}
+
+TEST(ReplayArena, TheCapsuleOpensTheExitAndTheExitLeadsToLevelOne) {
+  const auto open = LoadState("exit-open");
+  EXPECT_EQ(Num(open, "capsules_delivered"), 1);
+  EXPECT_EQ(open.at("exit_open"), "1");
+  EXPECT_GT(FirstTraceAt("sound exit_open.wav"), 0);
+  const auto next = LoadState("level1");
+  EXPECT_EQ(next.at("level"), "1");
+  EXPECT_EQ(Num(next, "grid_width"), 30);
+  EXPECT_EQ(Num(next, "grid_height"), 20);
+  EXPECT_EQ(Num(next, "capsules_delivered"), 0);
+  EXPECT_EQ(Num(next, "power_timer"), 0);
+  EXPECT_GE(Num(next, "energy"), Num(open, "energy"));  // energy carries over
+  EXPECT_EQ(next.at("roster"), "VMGH");
+  // The open exit's green hatch shows where the exit was.
+  const replay::Image shot = LoadCapture("exit-open");
+  const auto hatch =
+      replay::check::MeanColour(shot, static_cast<int>(16 * 64 + 16 - Num(open, "view_left")),
+                                static_cast<int>(5 * 64 + 16 - Num(open, "view_top")), 32, 32);
+  EXPECT_GT(hatch.g, hatch.r);
+  EXPECT_GT(hatch.g, hatch.b);
 }
 
 }  // namespace
