@@ -3,16 +3,28 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <complex>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "replay.h"
 
+// The spectrum analysis unit: while active, the mixer hands it every buffer it has mixed and it
+// keeps the latest window of mono samples.
 struct FSOUND_DSPUNIT {
-  bool active = false;
+  std::atomic<bool> active{false};
+  std::mutex lock;
+  std::array<float, 1024> window{};  // a ring, oldest sample at `next`
+  size_t next = 0;
+  int channels = 2;
+  std::array<float, 512> spectrum{};
 };
 
 namespace {
@@ -193,6 +205,43 @@ void CutChannel(int channel) {
     Trace("sound-stop", samples[slot].name);
 }
 
+// Runs on the mixer's thread with each mixed buffer (signed 16-bit, interleaved).
+void AnalyseMix(void*, Uint8* stream, int bytes) {
+  if (!fftUnit.active) return;
+  std::lock_guard<std::mutex> hold(fftUnit.lock);
+  const int16_t* pcm = reinterpret_cast<const int16_t*>(stream);
+  const int frames = bytes / static_cast<int>(sizeof(int16_t)) / fftUnit.channels;
+  for (int f = 0; f < frames; ++f) {
+    float sum = 0;
+    for (int c = 0; c < fftUnit.channels; ++c) sum += pcm[f * fftUnit.channels + c];
+    fftUnit.window[fftUnit.next] = sum / (32768.0f * fftUnit.channels);
+    fftUnit.next = (fftUnit.next + 1) % fftUnit.window.size();
+  }
+}
+
+// In-place radix-2 transform of a power-of-two length.
+void Fft(std::vector<std::complex<float>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const float angle = -2.0f * static_cast<float>(M_PI) / static_cast<float>(len);
+    const std::complex<float> step(std::cos(angle), std::sin(angle));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<float> w(1);
+      for (size_t k = 0; k < len / 2; ++k, w *= step) {
+        const std::complex<float> u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool FSOUND_Init(int mixrate, int maxChannels, unsigned int) {
@@ -214,6 +263,16 @@ bool FSOUND_Init(int mixrate, int maxChannels, unsigned int) {
   Mix_MasterVolume(MIX_MAX_VOLUME);
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   fftUnit.active = false;
+  {
+    int frequency = 0, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    std::lock_guard<std::mutex> hold(fftUnit.lock);
+    fftUnit.channels = channels > 0 ? channels : 2;
+    fftUnit.window.fill(0);
+    fftUnit.next = 0;
+  }
+  Mix_SetPostMix(AnalyseMix, nullptr);
   open = true;
   return Ok();
 }
@@ -231,6 +290,7 @@ void FSOUND_Close() {
   songs.clear();
   channelSample.clear();
   channelCount = 0;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -442,4 +502,24 @@ bool FSOUND_DSP_GetActive(FSOUND_DSPUNIT* unit) {
   if (!unit) return Fail(FMOD_ERR_INVALID_PARAM);
   Ok();
   return unit->active;
+}
+
+const float* FSOUND_DSP_GetSpectrum() {
+  if (!open) return Fail(FMOD_ERR_UNINITIALIZED), nullptr;
+  if (!fftUnit.active) return Fail(FMOD_ERR_PLAY), nullptr;
+  const size_t n = fftUnit.window.size();
+  std::vector<std::complex<float>> a(n);
+  {
+    std::lock_guard<std::mutex> hold(fftUnit.lock);
+    for (size_t i = 0; i < n; ++i) {
+      const float hann = 0.5f - 0.5f * std::cos(2.0f * static_cast<float>(M_PI) * i / (n - 1));
+      a[i] = fftUnit.window[(fftUnit.next + i) % n] * hann;
+    }
+  }
+  Fft(a);
+  // A full-scale sine reads about 1 at its bin (the Hann window halves the amplitude).
+  for (size_t i = 0; i < fftUnit.spectrum.size(); ++i)
+    fftUnit.spectrum[i] = std::min(1.0f, std::abs(a[i]) * 4.0f / static_cast<float>(n));
+  Ok();
+  return fftUnit.spectrum.data();
 }

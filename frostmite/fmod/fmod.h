@@ -102,8 +102,11 @@ FSOUND_STREAM FSOUND_Stream_Open(const char* name, unsigned int mode, int offset
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM stream);
 bool FSOUND_Stream_Close(FSOUND_STREAM stream);
 
-// The spectrum analysis unit. Nothing in this library reads a spectrum yet, so the unit is only
-// its switch: off after FSOUND_Init, and switched off by the game before it closes.
+// The spectrum analysis unit: off after FSOUND_Init; while on, it watches everything mixed.
 FSOUND_DSPUNIT* FSOUND_DSP_GetFFTUnit();
 bool FSOUND_DSP_SetActive(FSOUND_DSPUNIT* unit, bool active);
 bool FSOUND_DSP_GetActive(FSOUND_DSPUNIT* unit);
+// The spectrum of the last 1024 mixed samples (mono), as 512 magnitudes 0..1 from 0 Hz up in steps
+// of mixrate / 1024; a full-scale sine reads about 1. Null (FMOD_ERR_PLAY) while the unit is off.
+// The array stays valid until the next call.
+const float* FSOUND_DSP_GetSpectrum();

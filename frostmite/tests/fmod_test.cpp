@@ -305,6 +305,25 @@ TEST_F(FmodTest, TheSpectrumUnitIsOffUntilSwitchedOn) {
   EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INVALID_PARAM);
 }
 
+TEST_F(FmodTest, TheSpectrumShowsWhatIsPlaying) {
+  FSOUND_DSPUNIT* fft = FSOUND_DSP_GetFFTUnit();
+  EXPECT_EQ(FSOUND_DSP_GetSpectrum(), nullptr);  // off
+  ASSERT_TRUE(FSOUND_DSP_SetActive(fft, true));
+  ASSERT_EQ(FSOUND_PlaySound(FSOUND_FREE, Load("long.wav")), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const float* spectrum = FSOUND_DSP_GetSpectrum();
+  ASSERT_NE(spectrum, nullptr);
+  const int peak = static_cast<int>(std::max_element(spectrum, spectrum + 512) - spectrum);
+  // 440 Hz in steps of 44100 / 1024 Hz: bin 10.2. The tone is a quarter of full scale.
+  EXPECT_NEAR(peak, 10, 1);
+  EXPECT_GT(spectrum[peak], 0.15f);
+  EXPECT_LT(spectrum[peak], 0.35f);
+  for (int i = 40; i < 512; ++i) ASSERT_LT(spectrum[i], 0.01f) << "bin " << i;
+  FSOUND_Close();
+  EXPECT_EQ(FSOUND_DSP_GetSpectrum(), nullptr);
+  EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_UNINITIALIZED);
+}
+
 TEST_F(FmodTest, TheTraceShowsStartsAndStops) {
   ScratchFolder out("fmod_trace");
   TraceRecorder trace(out.path().string());
