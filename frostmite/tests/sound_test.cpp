@@ -97,6 +97,10 @@ TEST_F(SoundTest, WithoutADeviceTheFailureIsLoggedAndBothSwitchesGoOff) {
   PlaySoundEffect(kSoundPoint1);
   StartMusic("sound517.mp3");
   EXPECT_EQ(MusicStream, 0u);
+  // Switched back on in the settings, an effect finds no sound system: nothing happens.
+  SoundEnabled = true;
+  PlaySoundEffect(kSoundPoint1);
+  EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_UNINITIALIZED);
   EXPECT_EQ(LogAfterOpening(), std::vector<std::string>{});
 }
 
@@ -177,6 +181,8 @@ TEST_F(SoundTest, MusicSwitchedOffAtStartStaysOffForTheRun) {
 TEST_F(SoundTest, MissingMusicIsLoggedEvenWithTheMusicOff) {
   ASSERT_TRUE(InitSound());
   fs::remove(dir_.path() / "data/music/sound517.mp3");
+  ScratchFolder out("sound_trace");
+  TraceRecorder trace(out.path().string());
   for (bool on : {false, true}) {
     MusicEnabled = on;
     StartMusic("sound517.mp3");
@@ -186,6 +192,8 @@ TEST_F(SoundTest, MissingMusicIsLoggedEvenWithTheMusicOff) {
                                        "not found!"})
         << "music " << on;  // each look at the log starts a fresh one
   }
+  const std::string missing = "missing-file data\\music\\sound517.mp3";
+  EXPECT_EQ(trace.Lines(), (std::vector<std::string>{missing, missing}));
 }
 
 TEST_F(SoundTest, MusicFolderLetterCaseDoesNotMatter) {
