@@ -318,11 +318,11 @@ void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angl
     }
   }
   DrawPortals();
-  if (depth == 0) DrawPortalViews(map, angle);
+  if (depth == 0) DrawPortalViews(map, camera);
   cam2d_Apply(nullptr);
 }
 
 void DrawPortals() {}
-void DrawPortalViews(TMap&, float) {}
+void DrawPortalViews(TMap&, const zglTCamera2D&) {}
 
 }  // namespace gg

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "zengl_api.h"
+
 namespace gg {
 
 enum : uint8_t {
@@ -71,8 +73,9 @@ void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angl
 TCell* CellAt(TMap& map, int32_t x, int32_t y);
 const TCell* CellAt(const TMap& map, int32_t x, int32_t y);
 
-// Portal drawing and the views through them.
+// Portal drawing and the views through them; the views need the camera of the maze drawing
+// they are part of, to set it again after drawing into the view target.
 void DrawPortals();
-void DrawPortalViews(TMap& map, float angle);
+void DrawPortalViews(TMap& map, const zglTCamera2D& camera);
 
 }  // namespace gg
