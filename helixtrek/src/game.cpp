@@ -91,6 +91,12 @@ void DumpState(replay::StateDump& d) {
     fleeing += e.health < 1;
   }
   d.Add("enemies_fleeing", fleeing);
+  for (size_t i = 0; i < Sparkers.size(); ++i) {
+    const std::string key = "sparker" + std::to_string(i) + "_";
+    d.Add(key + "x", Sparkers[i].x);
+    d.Add(key + "y", Sparkers[i].y);
+    d.Add(key + "timer", Sparkers[i].timer);
+  }
 }
 
 }  // namespace

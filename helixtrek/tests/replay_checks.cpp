@@ -128,6 +128,15 @@ long Num(const std::map<std::string, std::string>& state, const char* key) {
   return std::stol(state.at(key));
 }
 
+// Virtual time of the first trace line holding `part` at or after `from` ms; -1 when none.
+long FirstTraceAt(const std::string& part, long from = 0) {
+  for (const std::string& line : LoadTrace()) {
+    const long at = std::stol(line.substr(0, line.find(' ')));
+    if (at >= from && line.find(part) != std::string::npos) return at;
+  }
+  return -1;
+}
+
 TEST(ReplayWalk, MenuCreatureWaitsThenWalksIntoNewGame) {
   const auto waiting = LoadState("menu-waiting");
   // Before the first game the creature counts as dead: it waits invisible at the entrance.
@@ -174,6 +183,20 @@ TEST(ReplayWalk, PlayShowsTheCreatureTheHudAndTheLevelTint) {
   EXPECT_GT(bar.g, bar.b + 60);
 }
 
+TEST(ReplayWalk, AnEmitterFiresABoltAcrossItsTube) {
+  const auto idle = LoadState("spark-idle");
+  const auto firing = LoadState("spark");
+  EXPECT_GE(Num(idle, "sparker0_timer"), 33);
+  EXPECT_LT(Num(firing, "sparker0_timer"), 33);
+  EXPECT_GT(FirstTraceAt("sound spark.wav", 5000), 0);
+  const int x = static_cast<int>(Num(firing, "sparker0_x") - Num(firing, "view_left"));
+  const int y = static_cast<int>(Num(firing, "sparker0_y") - Num(firing, "view_top"));
+  const int before = BrightPixels(LoadCapture("spark-idle"), x - 30, y - 8, 60, 16, 180);
+  const int during = BrightPixels(LoadCapture("spark"), x - 30, y - 8, 60, 16, 180);
+  EXPECT_LT(before, 5);
+  EXPECT_GT(during, 20);
+}
+
 TEST(ReplayWalk, TheCapsuleFliesIntoTheHudAndStartsPowerMode) {
   using replay::check::MeanColour;
   const replay::Image flyingShot = LoadCapture("capsule-flying");
@@ -201,15 +224,6 @@ TEST(ReplayWalk, TheCapsuleFliesIntoTheHudAndStartsPowerMode) {
   EXPECT_EQ(home.at("exit_open"), "0");
   EXPECT_TRUE(TraceHas("sound mut.wav"));
   EXPECT_FALSE(TraceHas("exit_open.wav"));
-}
-
-// Virtual time of the first trace line holding `part` at or after `from` ms; -1 when none.
-long FirstTraceAt(const std::string& part, long from = 0) {
-  for (const std::string& line : LoadTrace()) {
-    const long at = std::stol(line.substr(0, line.find(' ')));
-    if (at >= from && line.find(part) != std::string::npos) return at;
-  }
-  return -1;
 }
 
 TEST(ReplayArena, EnemiesLeaveTheReplicatorOneByOne) {
