@@ -316,3 +316,29 @@ TEST(ReplayMenus, SettingsToggleAndTheQuitQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace replay::check;
+
+TEST(ReplayGameLost, FourTouchesEndTheGameAndEnterGoesToTheMenu) {
+  EXPECT_EQ(LoadState("start").at("Lives"), "2");
+  const auto last = LoadState("lastlife");
+  EXPECT_EQ(last.at("Lives"), "-1");
+  EXPECT_EQ(last.at("RoundResult"), "1");
+  // Playing the last life: the status bar shows no life icon at all.
+  const replay::Image lastPic = LoadCapture("lastlife");
+  EXPECT_GT(MeanColour(lastPic, 700, 568, 100, 32).g, 250);
+  const auto lost = LoadState("gamelost");
+  EXPECT_EQ(lost.at("Lives"), "-2");
+  EXPECT_EQ(lost.at("RoundResult"), "2");
+  EXPECT_EQ(lost.at("GameState"), "6");
+  // A different picture from the lost life's.
+  EXPECT_GT(DifferentShare(LoadCapture("gamelost"), lastPic), 0.2);
+  const auto menu = LoadState("menu");
+  EXPECT_EQ(menu.at("GameState"), "1");
+  EXPECT_EQ(menu.at("RoundResult"), "0");
+  EXPECT_EQ(menu.at("Paused"), "0");  // a finished game is not one to come back to
+}
+
+}  // namespace
