@@ -1,0 +1,202 @@
+// What the game screen draws where: scrolled rows, actors only in visible cells, the status bar,
+// untextured slots. Drawn with a real GL context (needs a display; skipped without).
+#include "render.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "map.h"
+#include "textures.h"
+#include "window.h"
+#include "world.h"
+
+namespace frostmite {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+// Every tile of the test atlas has its own colour.
+Rgb TileColour(int col, int row) {
+  return {40 + col * 60, 20 + row * 30, 200};
+}
+const Rgb kPlayerColour{250, 0, 250}, kEnemyColour{0, 250, 0}, kLifeColour{250, 120, 0};
+
+uint32_t Solid(int w, int h, Rgb c) {
+  std::vector<uint8_t> px;
+  for (int i = 0; i < w * h; ++i)
+    px.insert(px.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
+                         static_cast<uint8_t>(c.b), 255});
+  return UploadTexture(static_cast<uint16_t>(w), static_cast<uint16_t>(h), GL_RGBA, px.data());
+}
+
+uint32_t Atlas() {
+  // 4 x 8 tiles of 16 pixels; the texture's first row is the picture's bottom row.
+  const int w = 64, h = 128;
+  std::vector<uint8_t> px;
+  for (int ty = 0; ty < h; ++ty)
+    for (int x = 0; x < w; ++x) {
+      const Rgb c = TileColour(x / 16, (h - 1 - ty) / 16);
+      px.insert(px.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
+                           static_cast<uint8_t>(c.b), 255});
+    }
+  return UploadTexture(w, h, GL_RGBA, px.data());
+}
+
+class GameScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      GTEST_SKIP() << "no display";
+    window_ =
+        SDL_CreateWindow("render test", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    ScreenWidth = 800;
+    ScreenHeight = 600;
+    HalfWidth = 400;
+    HalfHeight = 300;
+    glViewport(0, 0, 800, 600);
+    glClearColor(0, 0, 0, 1);
+
+    // 28 x 31 cells, tile (x mod 4, y mod 8) of slot 1, nothing on them.
+    TheMap = TOGameMap{};
+    TheMap.MaxX = 27;
+    TheMap.MaxY = 30;
+    TheMap.OffsetX = 8;
+    TheMap.Cells.assign(28, std::vector<TMapCell>(31));
+    TheMap.Objects.assign(28, std::vector<uint8_t>(31, 0));
+    for (int x = 0; x < 28; ++x)
+      for (int y = 0; y < 31; ++y) {
+        TMapCell& c = TheMap.Cells[x][y];
+        c.TexSlot = 1;
+        c.TileCol = static_cast<uint8_t>(x % 4);
+        c.TileRow = static_cast<uint8_t>(y % 8);
+      }
+    TheMap.Tex[1] = Atlas();
+    TheMap.Tex[14] = Solid(64, 64, kPlayerColour);
+    for (auto& set : EnemyImages)
+      for (uint32_t& frame : set) frame = Solid(32, 32, kEnemyColour);
+    LifeImage = Solid(32, 32, kLifeColour);
+    Lives = 2;
+    RoundResult = 0;
+    Paused = false;
+    Player.X = Player.Y = -10000;
+    for (TEnemy& e : Enemies) e.X = e.Y = -10000;
+  }
+  void TearDown() override {
+    for (auto& set : EnemyImages)
+      for (uint32_t& frame : set) frame = 0;
+    LifeImage = 0;
+    TheMap = TOGameMap{};
+    if (context_) {
+      ReleaseTextures();
+      SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // Draws the game screen and reads the frame back, rows top to bottom.
+  void Draw() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    Enter2D();
+    DrawGameScreen();
+    Leave2D();
+    glFinish();
+    frame_.assign(800 * 600 * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+  }
+  Rgb At(int x, int y) const {
+    const uint8_t* p = &frame_[((599 - y) * 800 + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static bool Near(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) < 12 && std::abs(a.g - b.g) < 12 && std::abs(a.b - b.b) < 12;
+  }
+  int Count(Rgb c) const {
+    int n = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) n += Near(At(x, y), c);
+    return n;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::vector<uint8_t> frame_;
+};
+
+TEST_F(GameScreen, ScrolledRowsStartAboveTheScreen) {
+  TheMap.ScrollY = 30;  // first row 1, drawn at y = -2
+  Draw();
+  for (int x : {0, 5, 27}) {
+    const int sx = x * 28 + 8 + 14;
+    EXPECT_TRUE(Near(At(sx, 10), TileColour(x % 4, 1))) << x;
+    EXPECT_TRUE(Near(At(sx, 40), TileColour(x % 4, 2))) << x;
+    // Row 21 is the 21st row drawn, at y = 558, just above the status bar.
+    EXPECT_TRUE(Near(At(sx, 560), TileColour(x % 4, 21 % 8))) << x;
+  }
+  // Left of column 0 nothing is drawn.
+  EXPECT_EQ(At(3, 300), (Rgb{0, 0, 0}));
+  // The status bar: white from y = 562 down, over the whole width.
+  EXPECT_EQ(At(300, 563), (Rgb{255, 255, 255}));
+  EXPECT_EQ(At(1, 599), (Rgb{255, 255, 255}));
+}
+
+TEST_F(GameScreen, AnUnfilledSlotDrawsAWhiteQuad) {
+  TheMap.Cells[3][2].TexSlot = 5;
+  Draw();
+  EXPECT_EQ(At(3 * 28 + 8 + 14, 2 * 28 + 14), (Rgb{255, 255, 255}));
+  EXPECT_TRUE(Near(At(4 * 28 + 8 + 14, 2 * 28 + 14), TileColour(0, 2)));
+}
+
+TEST_F(GameScreen, ActorsShowOnlyInVisibleCells) {
+  // Just wrapped out past the left edge: X = (MaxX + 1) * 28 is no cell, so no player.
+  Player.X = 28 * 28;
+  Player.Y = 5 * 28;
+  Draw();
+  EXPECT_EQ(Count(kPlayerColour), 0);
+  // One step on, in the last column: drawn 16 left and 44 above its box, 64 x 64, cut off by
+  // the window's right edge after 26 columns.
+  Player.X = 28 * 28 - 2;
+  Draw();
+  EXPECT_NEAR(Count(kPlayerColour), 26 * 64, 64);
+  EXPECT_TRUE(Near(At(27 * 28 + 26 + 8 - 16 + 2, 5 * 28 - 44 + 2), kPlayerColour));
+  // A spirit half out to the left counts as column 0 and is drawn partly left of the maze.
+  Enemies[1].X = -14;
+  Enemies[1].Y = 7 * 28;
+  Draw();
+  EXPECT_TRUE(Near(At(2, 7 * 28 - 10 + 14), kEnemyColour));
+  EXPECT_TRUE(Near(At(20, 7 * 28 - 10 + 14), kEnemyColour));
+  // Scrolled so that row 7 is above the view: not drawn at all.
+  TheMap.ScrollY = 8 * 28;
+  Draw();
+  EXPECT_EQ(Count(kEnemyColour), 0);
+}
+
+TEST_F(GameScreen, OneLifeIconPerLife) {
+  struct Case {
+    int32_t lives;
+    int icons;
+  } cases[] = {{2, 3}, {1, 2}, {0, 1}, {-1, 0}};
+  for (const Case& c : cases) {
+    Lives = c.lives;
+    Draw();
+    for (int i = 0; i < 4; ++i) {
+      const bool shown = Near(At(800 - (i + 1) * 32 + 16, 600 - 16), kLifeColour);
+      EXPECT_EQ(shown, i < c.icons) << c.lives << " icon " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace frostmite
