@@ -86,6 +86,22 @@ void DumpState(zglStateAdd add, void* context) {
     const std::string key = "portal" + std::to_string(i);
     put(key.c_str(), p.open ? num(p.x) + " " + num(p.y) + " " + std::to_string(p.direction)
                             : std::string("closed"));
+    put((key + "_glow").c_str(), std::to_string(p.glow));
+    put((key + "_cooldown").c_str(), std::to_string(p.cooldown));
+  }
+  put("shots", std::to_string(ShotCount));
+  for (int i = 0; i < ShotCount; ++i)
+    put(("shot" + std::to_string(i + 1)).c_str(), num(Shots[i].x) + " " + num(Shots[i].y) + " " +
+                                                      std::to_string(Shots[i].heading) + " " +
+                                                      std::to_string(Shots[i].portal));
+  // Each ghost: "x y state heading scared_time release_delay", or "inactive".
+  for (int i = 1; i <= 4; ++i) {
+    const TGhost& g = Ghosts[i];
+    put(("ghost" + std::to_string(i)).c_str(),
+        g.active ? num(g.x) + " " + num(g.y) + " " + std::to_string(g.state) + " " +
+                       std::to_string(g.heading) + " " + std::to_string(g.scaredTime) + " " +
+                       std::to_string(g.releaseDelay)
+                 : std::string("inactive"));
   }
 }
 
@@ -232,9 +248,6 @@ void PlayTick() {
   UpdateMessages();
   if (key_Press(K_ESCAPE)) zgl_Exit();
 }
-
-void UpdateShots() {}
-void UpdatePortals() {}
 
 void GameDraw() {
   mouse_ClearState();

@@ -322,7 +322,4 @@ void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angl
   cam2d_Apply(nullptr);
 }
 
-void DrawPortals() {}
-void DrawPortalViews(TMap&, const zglTCamera2D&) {}
-
 }  // namespace gg

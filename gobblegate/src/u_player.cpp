@@ -153,6 +153,4 @@ void DrawHeroAndGun(TPlayer& player) {
   ssprite2d_Draw(txWeapon, (player.x - 1) * 16, (player.y - 1) * 16, 32, 32, aim, 255, FX_BLEND);
 }
 
-void FireShot(TPlayer&) {}
-
 }  // namespace gg

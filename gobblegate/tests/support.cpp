@@ -14,6 +14,8 @@ namespace gg::test {
 std::array<bool, 256> HeldKeys{};
 std::array<bool, 256> PressedKeys{};
 int ExitCalls = 0;
+std::array<bool, 8> HeldButtons{};
+int MouseX = 320, MouseY = 240;
 
 namespace {
 
@@ -23,14 +25,17 @@ bool FakeKeyDown(uint8_t code) {
 bool FakeKeyPress(uint8_t code) {
   return PressedKeys[code];
 }
-bool FakeMouseDown(uint8_t) {
-  return false;
+bool FakeMouseDown(uint8_t button) {
+  return button < HeldButtons.size() && HeldButtons[button];
 }
 void FakeExit() {
   ++ExitCalls;
 }
-int32_t FakeMouse() {
-  return 0;
+int32_t FakeMouseX() {
+  return MouseX;
+}
+int32_t FakeMouseY() {
+  return MouseY;
 }
 
 const std::map<char, std::array<uint8_t, 3>> kColours = {
@@ -50,8 +55,11 @@ void ResetGame() {
   key_Down = FakeKeyDown;
   key_Press = FakeKeyPress;
   mouse_Down = FakeMouseDown;
-  mouse_X = FakeMouse;
-  mouse_Y = FakeMouse;
+  mouse_X = FakeMouseX;
+  mouse_Y = FakeMouseY;
+  HeldButtons.fill(false);
+  MouseX = 320;
+  MouseY = 240;
   zgl_Exit = FakeExit;
   HeldKeys.fill(false);
   PressedKeys.fill(false);
@@ -66,6 +74,7 @@ void ResetGame() {
   Player = TPlayer{};
   for (TGhost& g : Ghosts) g = TGhost{};
   ResetPortalTable();
+  ShotCount = 0;
   SeedRandom(1);
 }
 

@@ -18,6 +18,9 @@ void ResetGame();
 extern std::array<bool, 256> HeldKeys;
 extern std::array<bool, 256> PressedKeys;
 extern int ExitCalls;
+// Mouse buttons (0 left, 2 right) the fake reports as held, and the pointer in frame pixels.
+extern std::array<bool, 8> HeldButtons;
+extern int MouseX, MouseY;
 
 // The same characters as the maze layouts: '#' wall, 'X' wall without portals, 'D' door,
 // ' ' floor, '.' pellet, 'E' energizer, 'T' tutorial, 'P' start, 'G' ghost home, 'O' marker.
