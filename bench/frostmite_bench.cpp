@@ -1,5 +1,6 @@
-// What loading costs in Frostmite: building the level, the planner's scratch copy, reading the
-// settings (the file is parsed once per value), decoding a large picture.
+// What loading and play cost in Frostmite: building the level, the planner's scratch copy, reading
+// the settings (the file is parsed once per value), decoding a large picture, one logic step of
+// the chase and one path plan.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "level_text.h"
 #include "map.h"
 #include "textures.h"
+#include "window.h"
+#include "world.h"
 #include "writers.h"
 
 namespace {
@@ -65,6 +68,49 @@ void BM_DecodePng512(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodePng512);
+
+uint32_t benchNow = 10'000'000;
+
+// The first level with the player walking its corridors and the three spirits hunting him; he is
+// invulnerable, so the chase never stops for a result picture.
+void StartChase() {
+  using namespace frostmite;
+  TickCount = [] { return benchNow; };
+  PlayEffect = [](int) {};
+  const auto bytes = FirstLevel();
+  LoadLevelFromBytes(TheMap, bytes.data(), bytes.size(), "001.map");
+  BonusTimer = static_cast<int32_t>(benchNow);
+  Invulnerable = true;
+  Paused = false;
+}
+
+void BM_GameStep(benchmark::State& state) {
+  using namespace frostmite;
+  StartChase();
+  const int arrows[4] = {0x25, 0x26, 0x27, 0x28};
+  int turn = 0;
+  for (auto _ : state) {
+    benchNow += 25;
+    // A new arrow every second, so the walk covers the maze.
+    if (benchNow % 1000 == 0) Keys[arrows[turn++ % 4]] = true;
+    Invulnerable = true;
+    RoundResult = 0;
+    GameRoundStep();
+    benchmark::DoNotOptimize(Player.X);
+  }
+}
+BENCHMARK(BM_GameStep);
+
+void BM_PlanPath(benchmark::State& state) {
+  using namespace frostmite;
+  StartChase();
+  TEnemy& e = Enemies[0];  // the longest plans
+  for (auto _ : state) {
+    PlanPath(e);
+    benchmark::DoNotOptimize(e.Path);
+  }
+}
+BENCHMARK(BM_PlanPath);
 
 }  // namespace
 
