@@ -342,3 +342,31 @@ TEST(ReplayGameLost, FourTouchesEndTheGameAndEnterGoesToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace replay::check;
+
+TEST(ReplayResume, EscapeLeavesTheGameAndEscapeInTheMenuResumesIt) {
+  const auto left = LoadState("left");
+  EXPECT_EQ(left.at("GameState"), "1");
+  EXPECT_EQ(left.at("Paused"), "1");
+  EXPECT_LT(std::stoi(left.at("Player.X")), 364);  // it had walked
+  EXPECT_EQ(LoadState("settings").at("GameState"), "2");
+  const auto menu = LoadState("menu");
+  EXPECT_EQ(menu.at("GameState"), "1");
+  EXPECT_EQ(menu.at("Player.X"), left.at("Player.X"));
+  const auto resumed = LoadState("resumed");
+  EXPECT_EQ(resumed.at("GameState"), "6");
+  EXPECT_EQ(resumed.at("Paused"), "0");
+  EXPECT_EQ(menu.at("Score"), left.at("Score"));  // nothing moved while it was left
+  EXPECT_GE(std::stoi(resumed.at("Score")), std::stoi(left.at("Score")));
+  // It goes on walking left from where it stood.
+  const auto walking = LoadState("walking");
+  EXPECT_LT(std::stoi(walking.at("Player.X")), std::stoi(left.at("Player.X")));
+  // The menu picture while it was left, the maze again after.
+  EXPECT_LT(MeanColour(LoadCapture("left"), 500, 0, 100, 60).r, 90);
+  EXPECT_GT(MeanColour(LoadCapture("resumed"), 150, 565, 200, 30).g, 250);
+}
+
+}  // namespace
