@@ -321,8 +321,10 @@ FSOUND_SAMPLE FSOUND_Sample_Load(int index, const char* name, unsigned int mode,
     return Fail(FMOD_ERR_INVALID_PARAM), 0;
   std::vector<uint8_t> bytes;
   if (!ReadPart(name, offset, length, bytes)) return 0;
+  // Closed here, not by the decoder: it does not close it on every failure.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!chunk) return Fail(FMOD_ERR_FILE_FORMAT), 0;
 
   int slot = index;

@@ -25,6 +25,7 @@ const char* const kEffects[] = {"sound507", "sound508", "sound509",
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    before_ = fs::current_path();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const fs::path game = FROSTMITE_GAME_DIR;
     fs::create_directories(dir_.path() / "data/sound");
@@ -33,7 +34,6 @@ class SoundTest : public ::testing::Test {
       fs::copy_file(game / "data/sound" / (std::string(e) + ".mp3"),
                     dir_.path() / "data/sound" / (std::string(e) + ".mp3"));
     fs::copy_file(game / "data/music/sound517.mp3", dir_.path() / "data/music/sound517.mp3");
-    before_ = fs::current_path();
     fs::current_path(dir_.path());
     savedLogName_ = LogFileName;
     LogFileName = dir_ / "Log.txt";
