@@ -226,6 +226,52 @@ TEST(ReplayWalk, TheCapsuleFliesIntoTheHudAndStartsPowerMode) {
   EXPECT_FALSE(TraceHas("exit_open.wav"));
 }
 
+TEST(ReplayLevel0, FourCapsulesOpenTheExitAndItLeadsToLevelOne) {
+  const auto start = LoadState("start");
+  EXPECT_EQ(start.at("level"), "0");
+  EXPECT_EQ(Num(start, "capsule_count"), 4);
+  long delivered = 0, energy = Num(start, "energy");
+  for (const char* name : {"capsule1", "capsule2", "capsule3", "all-in"}) {
+    SCOPED_TRACE(name);
+    const auto state = LoadState(name);
+    EXPECT_EQ(Num(state, "capsules_delivered"), ++delivered);
+    EXPECT_EQ(Num(state, "capsules_left"), 4 - delivered);
+    EXPECT_GT(Num(state, "power_timer"), 0);
+    EXPECT_GT(Num(state, "energy"), energy);  // dots all the way
+    energy = Num(state, "energy");
+    EXPECT_EQ(state.at("exit_open"), delivered == 4 ? "1" : "0");
+  }
+  // Power running out sounds its warnings; the exit opened once, after the fourth capsule.
+  EXPECT_GT(FirstTraceAt("sound bonusend.wav"), 0);
+  EXPECT_GT(FirstTraceAt("sound exit_open.wav"), 25000);
+  const auto atExit = LoadState("at-exit");
+  EXPECT_EQ(atExit.at("level"), "0");
+  const auto next = LoadState("level1");
+  EXPECT_EQ(next.at("level"), "1");
+  EXPECT_EQ(Num(next, "capsules_delivered"), 0);
+  EXPECT_EQ(Num(next, "capsule_count"), 6);
+  EXPECT_GE(Num(next, "energy"), Num(atExit, "energy"));
+}
+
+TEST(ReplayLevel0, TheOpenExitAndTheFullCapsuleRowShow) {
+  using replay::check::MeanColour;
+  const replay::Image shot = LoadCapture("at-exit");
+  const auto state = LoadState("at-exit");
+  // Exit (11, 2): the green open hatch.
+  const int x = static_cast<int>(11 * 64 + 16 - Num(state, "view_left"));
+  const int y = static_cast<int>(2 * 64 + 16 - Num(state, "view_top"));
+  const auto hatch = MeanColour(shot, x, y, 32, 32);
+  EXPECT_GT(hatch.g, hatch.r);
+  EXPECT_GT(hatch.g, hatch.b);
+  // All four capsule icons lit in the HUD, and none beyond them.
+  const replay::Image next = LoadCapture("level1");
+  for (int i = 0; i < 4; ++i) {
+    const auto lit = MeanColour(shot, 10 + 8 * i + 1, 744, 6, 6);
+    const auto dim = MeanColour(next, 10 + 8 * i + 1, 744, 6, 6);  // level 1: none delivered
+    EXPECT_GT(lit.r + lit.g + lit.b, dim.r + dim.g + dim.b + 60) << i;
+  }
+}
+
 TEST(ReplayArena, EnemiesLeaveTheReplicatorOneByOne) {
   const auto start = LoadState("level0");
   EXPECT_EQ(start.at("roster"), "HV");
