@@ -24,13 +24,6 @@
 
 #define ZGL_EXPORT __attribute__((visibility("default")))
 
-struct zglTTexture {
-  GLuint id = 0;
-  int width = 0, height = 0;
-  int frameWidth = 0, frameHeight = 0;
-  bool flipped = false;  // a render target's texture holds its rows bottom-up
-};
-
 struct zglTRenderTarget {
   zglPTexture surface = nullptr;
   GLuint fbo = 0;

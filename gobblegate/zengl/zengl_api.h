@@ -6,7 +6,14 @@
 
 extern "C" {
 
-struct zglTTexture;
+// A texture as the game sees it: its size and the size of one frame of its grid (frames are
+// numbered from 1 in reading order, width / frameWidth to a row).
+struct zglTTexture {
+  uint32_t id = 0;
+  int width = 0, height = 0;
+  int frameWidth = 0, frameHeight = 0;
+  bool flipped = false;  // a render target's texture holds its rows bottom-up
+};
 struct zglTRenderTarget;
 struct zglTSound;
 using zglPTexture = zglTTexture*;
