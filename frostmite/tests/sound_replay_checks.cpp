@@ -90,6 +90,26 @@ TEST(ReplaySound, MusicFromTheStartAndAChimeForEveryPoint) {
   EXPECT_GE(kinds, 2);
 }
 
+TEST(ReplayLifeLost, TheLostLifeSoundsOnceAndTheMusicGoesOn) {
+  // The player stands still from 5200 ms; by 11500 ms a spirit has taken a life.
+  ASSERT_EQ(LoadState("lifelost").at("Lives"), "1");
+  const auto trace = Trace();
+  int thuds = 0;
+  for (const TraceLine& t : trace) {
+    if (t.kind == "sound") {
+      EXPECT_EQ(t.detail, "data/sound/sound515.mp3") << "at " << t.ms;
+      EXPECT_GT(t.ms, 5200);
+      EXPECT_LE(t.ms, 11500);
+      ++thuds;
+    }
+    if (t.kind == "music-stop") {
+      EXPECT_EQ(&t, &trace.back()) << "the music stopped at " << t.ms;
+    }
+  }
+  EXPECT_EQ(thuds, 1);
+  EXPECT_EQ(Count(trace, "music"), 1);
+}
+
 TEST(ReplayNoSound, TheFailureIsLoggedAndBothSwitchesAreOff) {
   using namespace sound_fixtures;
   const std::vector<std::string> log =
