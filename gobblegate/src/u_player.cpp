@@ -57,11 +57,14 @@ void AddScore(TPlayer& player, int32_t points) {
 void UpdatePlayer(TPlayer& player) {
   TMap& map = Map;
 
+  // Out through a tunnel at the edge. A hero who stopped at the centre of a cell next to the edge
+  // may stand a hair outside it (walking sums up small steps): that is still the cell, not the
+  // tunnel.
   if (player.moving) {
-    if (player.x < 1) player.x = float(map.width - 2);
-    if (player.y < 1) player.y = float(map.height - 2);
-    if (player.x > map.width - 2) player.x = 2;
-    if (player.y > map.height - 2) player.y = 2;
+    if (player.x < 1 - kCentreTolerance) player.x = float(map.width - 2);
+    if (player.y < 1 - kCentreTolerance) player.y = float(map.height - 2);
+    if (player.x > map.width - 2 + kCentreTolerance) player.x = 2;
+    if (player.y > map.height - 2 + kCentreTolerance) player.y = 2;
   }
 
   if (MusicPlaying() && player.power > 0) {

@@ -28,9 +28,9 @@ bool AddShot(float x, float y, int32_t heading, int32_t portal);
 
 // What the view of portal p needs, from where the hero stands.
 struct TPortalLook {
-  bool partnerOpen = false;
-  bool render = false;  // the view through p is drawn
-  uint8_t glow = 0;     // the partner's glow
+  bool partnerOpen = false;  // the partner is open and p lies within view range
+  bool render = false;       // the view through p is drawn
+  uint8_t glow = 0;          // the partner's glow
 };
 TPortalLook LookAtPortal(int32_t p, float heroX, float heroY);
 

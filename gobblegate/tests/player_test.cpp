@@ -182,13 +182,25 @@ TEST_F(PlayerTest, EnergizersScareTheGhostsAndTutorialCellsSpeak) {
   EXPECT_EQ(Player.score, 100);
   EXPECT_NEAR(Player.power, 0.08, 1e-6);
   EXPECT_EQ(Ghosts[1].state, gstScared);
-  EXPECT_EQ(Ghosts[1].scaredTime, 8000);
+  // Scared for 8000 ticks from the bite; the ghost's own ticks since then have counted it down.
+  EXPECT_LE(Ghosts[1].scaredTime, 8000);
+  EXPECT_GT(Ghosts[1].scaredTime, 8000 - 10);
   EXPECT_EQ(Ghosts[2].state, gstNormal);
   Ticks(250);
   EXPECT_EQ(TutorialStep, 1);
   EXPECT_EQ(Map.cells[3][1].kind, ckFloor);
   Ticks(250);
   EXPECT_NEAR(Player.power, 0.09, 1e-6);
+}
+
+TEST_F(PlayerTest, AHeroStoppedNextToTheEdgeSetsOffWithoutGoingThroughTheTunnel) {
+  // Walking sums up small steps: he may have stopped a hair left of the centre of column 1.
+  test::BuildFromRows(Map, {"######", "#P   #", "#    #", "######", "######"});
+  Player.x = 0.999997f;
+  test::HeldKeys[K_S] = true;
+  Ticks(2);
+  EXPECT_NEAR(Player.x, 0.999997f, 1e-6);
+  EXPECT_NEAR(Player.y, 1.008f, 1e-5);
 }
 
 TEST_F(PlayerTest, TheLastPelletOfTrainingLeadsBackToTheMenu) {
