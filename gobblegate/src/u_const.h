@@ -12,4 +12,8 @@ inline constexpr int32_t IntermissionDurations[2] = {2000, 2000};
 // ClampDifficulty in u_player).
 inline constexpr float GhostSpeeds[4] = {0.5f, 0.5f, 0.7f, 0.8f};
 
+// The labels of the menu maze's difficulty exits, difficulties 1..3 (written in UTF-8 here, drawn
+// in Windows-1251).
+inline constexpr const char* DifficultyNames[4] = {"", "Легко", "Норма", "Тяжело"};
+
 }  // namespace gg

@@ -81,6 +81,10 @@ void DumpState(zglStateAdd add, void* context) {
   put("hero_frame", std::to_string(Player.frame));
   put("tutorial_step", std::to_string(TutorialStep));
   put("intermission_timer", std::to_string(IntermissionTimer));
+  put("intermission_kind", std::to_string(IntermissionKind));
+  put("messages", std::to_string(MessageCount));
+  put("music_track", std::to_string(CurrentTrack));
+  put("particles", std::to_string(ParticleCount(Particles)));
   for (int i = 1; i <= 6; ++i) {
     const TPortal& p = Portals[i];
     const std::string key = "portal" + std::to_string(i);
