@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "support.h"
 #include "u_const.h"
@@ -202,6 +204,125 @@ TEST_F(GhostTest, SpeedsByDifficulty) {
     Player.difficulty = c.difficulty;
     EXPECT_FLOAT_EQ(GhostSpeed(), c.speed) << c.difficulty;
   }
+}
+
+}  // namespace
+}  // namespace gg
+
+namespace gg {
+namespace {
+
+struct DrawCall {
+  uint16_t frame;
+  uint32_t fx, tint;
+  float angle;
+};
+std::vector<DrawCall> Draws;
+int Circles = 0;
+uint32_t Tint = 0xFFFFFF;
+
+void FakeSprite(zglPTexture, float, float, float, float, float angle, uint16_t frame, uint8_t,
+                uint32_t fx) {
+  Draws.push_back({frame, fx, Tint, angle});
+}
+void FakeCircle(float, float, float, uint32_t, uint8_t, uint16_t, uint32_t) {
+  ++Circles;
+}
+void FakeColor(uint32_t c) {
+  Tint = c;
+}
+
+class GhostDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGame();
+    saved_ = {asprite2d_Draw, pr2d_Circle, fx2d_SetColor};
+    asprite2d_Draw = FakeSprite;
+    pr2d_Circle = FakeCircle;
+    fx2d_SetColor = FakeColor;
+    Draws.clear();
+    Circles = 0;
+  }
+  void TearDown() override {
+    asprite2d_Draw = std::get<0>(saved_);
+    pr2d_Circle = std::get<1>(saved_);
+    fx2d_SetColor = std::get<2>(saved_);
+  }
+  std::tuple<decltype(asprite2d_Draw), decltype(pr2d_Circle), decltype(fx2d_SetColor)> saved_;
+};
+
+TEST_F(GhostDrawTest, BodyTintEyesAndTheGreyFlicker) {
+  struct Case {
+    int32_t state, scaredTime, tick, heading, view;
+    uint32_t tint;
+    uint16_t eyes;
+    int circles;
+  };
+  const Case cases[] = {
+      {gstNormal, 0, 5, 0, 0, 0xFFAB57, 5, 0},     // ghost 2's colour; looking right
+      {gstNormal, 0, 5, 90, 0, 0xFFAB57, 6, 0},    // down
+      {gstNormal, 0, 5, 0, 270, 0xFFAB57, 8, 0},   // right in the maze is up on the turned screen
+      {gstNormal, 0, 5, 180, 90, 0xFFAB57, 8, 0},  // 180 + 90 + 45 = 315: up
+      {gstEaten, 0, 5, 0, 0, 0xFFFFFF, 5, 0},
+      {gstScared, 1000, 8, 0, 0, 0xFFFFFF, 5, 1},  // last sixth of the fright, tick divisible by 4
+      {gstScared, 1000, 9, 0, 0, 0xFFFFFF, 5, 0},  // other ticks: no disc
+      {gstScared, 2000, 8, 0, 0, 0xFFFFFF, 5, 0},  // earlier in the fright: no disc
+  };
+  for (const Case& c : cases) {
+    Draws.clear();
+    Circles = 0;
+    TGhost g;
+    InitGhost(g, 2, 3, 3);
+    g.state = c.state;
+    g.scaredTime = c.scaredTime;
+    g.heading = c.heading;
+    g.frame = 3;
+    TickCount = c.tick;
+    Player.viewAngle = c.view;
+    DrawGhost(g);
+    ASSERT_EQ(Draws.size(), 2u);
+    EXPECT_EQ(Draws[0].frame, 3);
+    EXPECT_EQ(Draws[0].fx, 0x300000u);  // blended and tinted
+    EXPECT_EQ(Draws[0].tint, c.tint) << c.state;
+    EXPECT_EQ(Draws[0].angle, float(-c.view));  // upright on the turned screen
+    EXPECT_EQ(Draws[1].frame, c.eyes) << c.heading << " " << c.view;
+    EXPECT_EQ(Draws[1].fx, 0x100000u);
+    EXPECT_EQ(Draws[1].tint, 0xFFFFFFu);
+    EXPECT_EQ(Circles, c.circles) << c.scaredTime << " " << c.tick;
+  }
+}
+
+TEST(GhostSpreadTest, ASecondHunterTakesTheOtherWayRoundWhenItIsNoDearer) {
+  // A ring: the hero at the bottom, ghost 2 at the top. Both ways round are six steps; on a tie
+  // the right one wins (direction 2 is tried before 6), unless ghost 1 is heading for a cell of it.
+  test::ResetGame();
+  test::BuildFromRows(Map, {
+                               "#######",  //
+                               "#  G  #",  //
+                               "# ### #",  //
+                               "#  P  #",  //
+                               "#######",  //
+                               "#######",
+                           });
+  Ghosts[2] = Ghosts[1];  // the ghost at the top is the second one
+  Ghosts[2].number = 2;
+  Ghosts[1].x = 1, Ghosts[1].y = 1;
+  Ghosts[1].targetX = 3, Ghosts[1].targetY = 1;  // on neither way
+  Ghosts[1].active = true;
+  RoutedGhost = 2;
+  TPathGroup group;
+  FindPath(group, 3, 1, 3, 3, GhostStepCost);
+  ASSERT_EQ(group.count, 7);
+  EXPECT_EQ(group.path[1], (TPathPoint{4, 1}));
+  // Ghost 1 heads for the right-hand way: the second hunter goes round the left.
+  Ghosts[1].targetX = 5, Ghosts[1].targetY = 2;
+  FindPath(group, 3, 1, 3, 3, GhostStepCost);
+  ASSERT_EQ(group.count, 7);
+  EXPECT_EQ(group.path[1], (TPathPoint{2, 1}));
+  // A fleeing ghost does not mind.
+  Ghosts[2].state = gstScared;
+  FindPath(group, 3, 1, 3, 3, GhostStepCost);
+  EXPECT_EQ(group.path[1], (TPathPoint{4, 1}));
 }
 
 }  // namespace
