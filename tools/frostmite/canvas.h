@@ -71,6 +71,8 @@ class Canvas {
 };
 
 // Path helpers.
+// An ellipse centred on (cx, cy) with radii rx and ry, as a closed sub-path.
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void Star(cairo_t* cr, double cx, double cy, int points, double outer, double inner,
           double rotation);

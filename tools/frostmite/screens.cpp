@@ -2,6 +2,7 @@
 // snowflakes and the three result panels shown over the maze.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "canvas.h"
@@ -9,15 +10,6 @@
 
 namespace frostart {
 namespace {
-
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
 
 void VerticalGradient(cairo_t* cr, double y0, double y1,
                       std::initializer_list<std::pair<double, uint32_t>> stops) {
@@ -730,113 +722,105 @@ void Hat(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-void MakeLoseLife(const std::string& root) {
+// A result panel: the frame in its accent colour, a scene clipped to the rounded window under a
+// sky from `skyTop` to `skyBottom` (stars seeded by `seed`), the snow cap, the caption and the
+// Enter hint.
+void ResultPanel(const std::string& root, const char* path, uint32_t accent, uint32_t skyTop,
+                 uint32_t skyBottom, uint32_t seed, const char* caption,
+                 const std::function<void(cairo_t*)>& scene) {
   Canvas c(512, 512);
   cairo_t* cr = c.cr();
-  PanelFrame(cr, kBerry);
+  PanelFrame(cr, accent);
   cairo_save(cr);
   RoundedRect(cr, kSceneX, kSceneY, kSceneW, kSceneH, 18);
   cairo_clip(cr);
-  SceneBackground(cr, 0x2A1836, 0x5A3A6A, 401);
-  Moon(cr, 420, 95, 20);
-  FirAt(cr, 70, 330, 1.5, 0, 0.2);
-  FirAt(cr, 450, 320, 1.2, 1, 0.25);
-  // The player sits dazed in the snow while a spirit gloats.
-  At(cr, 95, 140, 3.0, [&] { DrawPlayerFigure(cr); });
-  DizzyStars(cr, 185, 190, 48, 13);
-  At(cr, 290, 150, 4.2, [&] { DrawSpirit(cr, 0, 1, SpiritLook::Normal); });
-  BrokenHeart(cr, 250, 110, 2.4);
+  SceneBackground(cr, skyTop, skyBottom, seed);
+  scene(cr);
   cairo_restore(cr);
   SceneFrame(cr);
-  PanelSnowCap(cr, 402);
-  Caption(cr, "Вы потеряли жизнь", kBerry);
+  PanelSnowCap(cr, seed + 1);
+  Caption(cr, caption, accent);
   EnterHint(cr);
-  c.Save(root, "data/Gfx/LoseLife.png", true);
+  c.Save(root, path, true);
+}
+
+void MakeLoseLife(const std::string& root) {
+  ResultPanel(root, "data/Gfx/LoseLife.png", kBerry, 0x2A1836, 0x5A3A6A, 401, "Вы потеряли жизнь",
+              [&](cairo_t* cr) {
+                Moon(cr, 420, 95, 20);
+                FirAt(cr, 70, 330, 1.5, 0, 0.2);
+                FirAt(cr, 450, 320, 1.2, 1, 0.25);
+                // The player sits dazed in the snow while a spirit gloats.
+                At(cr, 95, 140, 3.0, [&] { DrawPlayerFigure(cr); });
+                DizzyStars(cr, 185, 190, 48, 13);
+                At(cr, 290, 150, 4.2, [&] { DrawSpirit(cr, 0, 1, SpiritLook::Normal); });
+                BrokenHeart(cr, 250, 110, 2.4);
+              });
 }
 
 void MakeLoseGame(const std::string& root) {
-  Canvas c(512, 512);
-  cairo_t* cr = c.cr();
-  PanelFrame(cr, 0x8A5CD0);
-  cairo_save(cr);
-  RoundedRect(cr, kSceneX, kSceneY, kSceneW, kSceneH, 18);
-  cairo_clip(cr);
-  SceneBackground(cr, 0x0B1020, 0x2A2450, 501);
-  Moon(cr, 110, 100, 24);
-  FirAt(cr, 60, 330, 1.3, 2, 0.35);
-  FirAt(cr, 455, 335, 1.6, 0, 0.35);
-  // All that is left on the drift: the hat and the scarf. The spirits dance above.
-  Ellipse(cr, 256, 318, 120, 34);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 285, 0, 340);
-  AddStop(p, 0, 0xFFFFFF);
-  AddStop(p, 1, kSnowShadow);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_move_to(cr, 200, 300);
-  cairo_curve_to(cr, 230, 285, 250, 315, 290, 300);
-  cairo_curve_to(cr, 310, 292, 330, 300, 345, 312);
-  cairo_line_to(cr, 340, 322);
-  cairo_curve_to(cr, 325, 312, 310, 306, 292, 312);
-  cairo_curve_to(cr, 250, 327, 230, 298, 203, 312);
-  cairo_close_path(cr);
-  SetColor(cr, kBerry);
-  cairo_fill_preserve(cr);
-  SetColor(cr, kNight);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 256, 300);
-  cairo_rotate(cr, -0.25);
-  At(cr, -90, -95, 3.0, [&] { Hat(cr); });
-  cairo_restore(cr);
-  At(cr, 80, 110, 3.6, [&] { DrawSpirit(cr, 0, 0, SpiritLook::Normal); });
-  At(cr, 205, 60, 3.6, [&] { DrawSpirit(cr, 2, 1, SpiritLook::Normal); });
-  At(cr, 330, 115, 3.6, [&] { DrawSpirit(cr, 1, 2, SpiritLook::Normal); });
-  cairo_restore(cr);
-  SceneFrame(cr);
-  PanelSnowCap(cr, 502);
-  Caption(cr, "Игра окончена", 0x8A5CD0);
-  EnterHint(cr);
-  c.Save(root, "data/Gfx/LoseGame.png", true);
+  ResultPanel(root, "data/Gfx/LoseGame.png", 0x8A5CD0, 0x0B1020, 0x2A2450, 501, "Игра окончена",
+              [&](cairo_t* cr) {
+                Moon(cr, 110, 100, 24);
+                FirAt(cr, 60, 330, 1.3, 2, 0.35);
+                FirAt(cr, 455, 335, 1.6, 0, 0.35);
+                // All that is left on the drift: the hat and the scarf. The spirits dance above.
+                Ellipse(cr, 256, 318, 120, 34);
+                cairo_pattern_t* p = cairo_pattern_create_linear(0, 285, 0, 340);
+                AddStop(p, 0, 0xFFFFFF);
+                AddStop(p, 1, kSnowShadow);
+                cairo_set_source(cr, p);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+                cairo_move_to(cr, 200, 300);
+                cairo_curve_to(cr, 230, 285, 250, 315, 290, 300);
+                cairo_curve_to(cr, 310, 292, 330, 300, 345, 312);
+                cairo_line_to(cr, 340, 322);
+                cairo_curve_to(cr, 325, 312, 310, 306, 292, 312);
+                cairo_curve_to(cr, 250, 327, 230, 298, 203, 312);
+                cairo_close_path(cr);
+                SetColor(cr, kBerry);
+                cairo_fill_preserve(cr);
+                SetColor(cr, kNight);
+                cairo_set_line_width(cr, 3);
+                cairo_stroke(cr);
+                cairo_save(cr);
+                cairo_translate(cr, 256, 300);
+                cairo_rotate(cr, -0.25);
+                At(cr, -90, -95, 3.0, [&] { Hat(cr); });
+                cairo_restore(cr);
+                At(cr, 80, 110, 3.6, [&] { DrawSpirit(cr, 0, 0, SpiritLook::Normal); });
+                At(cr, 205, 60, 3.6, [&] { DrawSpirit(cr, 2, 1, SpiritLook::Normal); });
+                At(cr, 330, 115, 3.6, [&] { DrawSpirit(cr, 1, 2, SpiritLook::Normal); });
+              });
 }
 
 void MakeWin(const std::string& root) {
-  Canvas c(512, 512);
-  cairo_t* cr = c.cr();
-  PanelFrame(cr, kGold);
-  cairo_save(cr);
-  RoundedRect(cr, kSceneX, kSceneY, kSceneW, kSceneH, 18);
-  cairo_clip(cr);
-  SceneBackground(cr, 0x14234A, 0x3E5F92, 601);
-  Firework(cr, 120, 110, 48, kOrange, 1);
-  Firework(cr, 380, 95, 55, kGold, 2);
-  Firework(cr, 260, 70, 34, 0xFF6A80, 3);
-  FirAt(cr, 75, 335, 1.2, 4, 0.1);
-  FirAt(cr, 440, 335, 1.35, 4, 0.1);
-  At(cr, 118, 212, 2.6, [&] { DrawBigCrystal(cr); });
-  At(cr, 312, 212, 2.6, [&] { DrawBigCrystal(cr); });
-  Glow(cr, 256, 240, 90, kGold, 0.35);
-  At(cr, 164, 128, 3.0, [&] { DrawPlayerFigure(cr); });
-  // Confetti.
-  Rng rng(603);
-  const uint32_t colours[] = {kOrange, kBerry, kGold, kIce, 0xFFFFFF};
-  for (int i = 0; i < 60; ++i) {
-    double x = kSceneX + rng.Uniform(0, kSceneW), y = kSceneY + rng.Uniform(0, 230);
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, rng.Uniform(0, M_PI));
-    SetColor(cr, colours[rng.Int(5)], 0.9);
-    cairo_rectangle(cr, -3, -1.5, 6, 3);
-    cairo_fill(cr);
-    cairo_restore(cr);
-  }
-  cairo_restore(cr);
-  SceneFrame(cr);
-  PanelSnowCap(cr, 602);
-  Caption(cr, "Уровень пройден!", kGold);
-  EnterHint(cr);
-  c.Save(root, "data/Gfx/Win.png", true);
+  ResultPanel(root, "data/Gfx/Win.png", kGold, 0x14234A, 0x3E5F92, 601, "Уровень пройден!",
+              [&](cairo_t* cr) {
+                Firework(cr, 120, 110, 48, kOrange, 1);
+                Firework(cr, 380, 95, 55, kGold, 2);
+                Firework(cr, 260, 70, 34, 0xFF6A80, 3);
+                FirAt(cr, 75, 335, 1.2, 4, 0.1);
+                FirAt(cr, 440, 335, 1.35, 4, 0.1);
+                At(cr, 118, 212, 2.6, [&] { DrawBigCrystal(cr); });
+                At(cr, 312, 212, 2.6, [&] { DrawBigCrystal(cr); });
+                Glow(cr, 256, 240, 90, kGold, 0.35);
+                At(cr, 164, 128, 3.0, [&] { DrawPlayerFigure(cr); });
+                // Confetti.
+                Rng rng(603);
+                const uint32_t colours[] = {kOrange, kBerry, kGold, kIce, 0xFFFFFF};
+                for (int i = 0; i < 60; ++i) {
+                  double x = kSceneX + rng.Uniform(0, kSceneW), y = kSceneY + rng.Uniform(0, 230);
+                  cairo_save(cr);
+                  cairo_translate(cr, x, y);
+                  cairo_rotate(cr, rng.Uniform(0, M_PI));
+                  SetColor(cr, colours[rng.Int(5)], 0.9);
+                  cairo_rectangle(cr, -3, -1.5, 6, 3);
+                  cairo_fill(cr);
+                  cairo_restore(cr);
+                }
+              });
 }
 
 }  // namespace

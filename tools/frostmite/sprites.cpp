@@ -10,15 +10,6 @@ namespace {
 
 constexpr double kLine = 1.4;  // outline width of the small sprites
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
 // Fills the current path with a top-left lit gradient and outlines it.
 void Shade(cairo_t* cr, double x0, double y0, double x1, double y1, uint32_t base,
            double line = kLine, double alpha = 1.0) {
