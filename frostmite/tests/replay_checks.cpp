@@ -271,9 +271,15 @@ TEST(ReplayPlay, SuperPointThenStunnedSpirits) {
 TEST(ReplayPlay, PauseFreezesTheWorldAndShowsTheWord) {
   const auto p = LoadState("paused"), still = LoadState("stillpaused"), r = LoadState("resumed");
   EXPECT_EQ(p.at("Paused"), "1");
+  // The player was walking right when P came: a second later he has not moved...
+  EXPECT_EQ(p.at("Player.Dir"), "2");
   EXPECT_EQ(still.at("Player.X"), p.at("Player.X"));
+  EXPECT_EQ(still.at("Player.Y"), p.at("Player.Y"));
   EXPECT_EQ(still.at("Enemy0.X"), p.at("Enemy0.X"));
+  EXPECT_EQ(still.at("Score"), p.at("Score"));
+  // ...and once P comes again he walks on the way he was going.
   EXPECT_EQ(r.at("Paused"), "0");
+  EXPECT_GT(Num(r, "Player.X"), Num(still, "Player.X"));
   EXPECT_GT(CountNear(LoadCapture("paused"), 98, 565, 60, 25, kOrangeText), 20);
   EXPECT_EQ(CountNear(LoadCapture("stunned"), 98, 565, 60, 25, kOrangeText), 0);
 }
