@@ -63,8 +63,28 @@ void DrawDots(const Cell& cell, float cornerX, float cornerY) {
   glEnd();
 }
 
+// Tube pieces and walls are drawn at exactly their own size, so they are never shrunk and their
+// mipmaps are never sampled; but a software renderer still pays for mipmap filtering on every
+// pixel of the screen they cover. Plain linear filtering gives the same pixels at far less cost.
+// Done once for each set of texture ids (a new window loads new ones).
+void UseOneToOneFilterForMapPieces() {
+  static uint32_t prepared[txWall + 1] = {};
+  for (int slot = txTube; slot <= txWall; ++slot) {
+    if (prepared[slot] == Tex(slot)) continue;
+    prepared[slot] = Tex(slot);
+    glBindTexture(GL_TEXTURE_2D, Tex(slot));
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    if (width == kCellSize && height == kCellSize)
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void DrawMap() {
   const TViewWindow& v = ViewWindow;
+  UseOneToOneFilterForMapPieces();
   Blend(1);
   // Dots are drawn as round points a little larger than one pixel, so they read as beads.
   glPointSize(3.0f);
