@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "textures.h"
 
@@ -569,22 +570,16 @@ void DrawCapsule(Canvas& cv) {
   cairo_save(cr);
   RoundedRect(cr, cx - w / 2, top, w, bottom - top, w / 2);
   cairo_clip(cr);
-  cairo_pattern_t* up = cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0);
-  AddStop(up, 0, Mix(kEnzyme, 0xFFFFFF, 0.45));
-  AddStop(up, 0.4, kEnzyme);
-  AddStop(up, 1, Mix(kEnzyme, kOutline, 0.55));
-  cairo_set_source(cr, up);
-  cairo_rectangle(cr, 0, 0, 32, 16);
-  cairo_fill(cr);
-  cairo_pattern_destroy(up);
-  cairo_pattern_t* low = cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0);
-  AddStop(low, 0, Mix(kNucleus, 0xFFFFFF, 0.45));
-  AddStop(low, 0.4, kNucleus);
-  AddStop(low, 1, Mix(kNucleus, kOutline, 0.55));
-  cairo_set_source(cr, low);
-  cairo_rectangle(cr, 0, 16, 32, 16);
-  cairo_fill(cr);
-  cairo_pattern_destroy(low);
+  for (const auto& [colour, halfTop] : {std::pair{kEnzyme, 0}, std::pair{kNucleus, 16}}) {
+    cairo_pattern_t* shade = cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0);
+    AddStop(shade, 0, Mix(colour, 0xFFFFFF, 0.45));
+    AddStop(shade, 0.4, colour);
+    AddStop(shade, 1, Mix(colour, kOutline, 0.55));
+    cairo_set_source(cr, shade);
+    cairo_rectangle(cr, 0, halfTop, 32, 16);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+  }
   // Seam.
   SetColor(cr, kOutline, 0.8);
   cairo_rectangle(cr, 0, 15.2, 32, 1.6);
