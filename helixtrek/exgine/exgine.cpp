@@ -54,8 +54,6 @@ class Window final : public IWindowService {
   explicit Window(Engine& e) : engine_(e) {}
   void SetCaption(const char* text, bool) override;
   bool SetMode(int mode, int width, int height, int bits, int refresh) override;
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;

@@ -15,8 +15,6 @@ class IWindowService {
   // Mode 0 is a window. Where the desktop is smaller than width x height the frame is shown
   // scaled down with its aspect kept; bits and refresh are wishes the desktop decides.
   virtual bool SetMode(int mode, int width, int height, int bits, int refresh) = 0;
-  virtual int Width() const = 0;
-  virtual int Height() const = 0;
 };
 
 class IFont {
