@@ -226,23 +226,29 @@ void DrawQuad(zglPTexture tex, float x, float y, float w, float h, float angle, 
     glDisable(GL_BLEND);
   }
   SetColour((fx & FX_COLOR) ? e.tint : 0xFFFFFF, alpha);
+  // Texturing stays on after the quad (every untextured drawing goes through Primitive, which
+  // turns it off) and the corners are turned here rather than through the matrix stack: with no
+  // state change between them, a run of sprites reaches the driver as one batch instead of one
+  // flush per sprite.
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, tex->id);
-  glPushMatrix();
-  glTranslatef(x + w / 2, y + h / 2, 0);
-  if (angle != 0) glRotatef(angle, 0, 0, 1);
+  const float cx = x + w / 2, cy = y + h / 2, hw = w / 2, hh = h / 2;
+  float c = 1, s = 0;
+  if (angle != 0) {
+    const double a = double(angle) * kPi / 180;
+    c = float(std::cos(a));
+    s = float(std::sin(a));
+  }
+  const auto corner = [&](float u, float v, float dx, float dy) {
+    glTexCoord2f(u, v);
+    glVertex2f(cx + c * dx - s * dy, cy + s * dx + c * dy);
+  };
   glBegin(GL_QUADS);
-  glTexCoord2f(u0, v0);
-  glVertex2f(-w / 2, -h / 2);
-  glTexCoord2f(u1, v0);
-  glVertex2f(w / 2, -h / 2);
-  glTexCoord2f(u1, v1);
-  glVertex2f(w / 2, h / 2);
-  glTexCoord2f(u0, v1);
-  glVertex2f(-w / 2, h / 2);
+  corner(u0, v0, -hw, -hh);
+  corner(u1, v0, hw, -hh);
+  corner(u1, v1, hw, hh);
+  corner(u0, v1, -hw, hh);
   glEnd();
-  glPopMatrix();
-  glDisable(GL_TEXTURE_2D);
 }
 
 void Primitive(bool blend, uint32_t colour, uint8_t alpha) {
