@@ -1,15 +1,12 @@
 // Opening the game's files: paths are written with either slash, and letter case may differ.
+// The game resolves its paths with the very helpers the engine uses for its own files.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "zgl_files.h"
 
 namespace gg {
 
-// Turns '\' into '/' and, where the exact name is missing, matches each component without
-// regard to letter case. Empty when nothing matches.
-std::string ResolvePath(const std::string& path);
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+using zgl::ReadWholeFile;
+using zgl::ResolvePath;
 
 }  // namespace gg

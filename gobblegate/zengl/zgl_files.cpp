@@ -1,20 +1,11 @@
 #include "zgl_files.h"
 
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 
 namespace zgl {
 
 namespace {
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
 
 uint32_t Le16(const uint8_t* p) {
   return p[0] | (p[1] << 8);
@@ -24,57 +15,6 @@ uint32_t Le32(const uint8_t* p) {
 }
 
 }  // namespace
-
-std::string ResolvePath(const std::string& path) {
-  std::string slashed = path;
-  for (char& c : slashed)
-    if (c == '\\') c = '/';
-  if (slashed.empty()) return {};
-  if (Exists(slashed)) return slashed;
-  // Walk the components, matching each one without regard to case.
-  std::string done = slashed[0] == '/' ? "/" : "";
-  size_t pos = slashed[0] == '/' ? 1 : 0;
-  while (pos <= slashed.size()) {
-    size_t next = slashed.find('/', pos);
-    if (next == std::string::npos) next = slashed.size();
-    std::string part = slashed.substr(pos, next - pos);
-    pos = next + 1;
-    if (part.empty()) continue;
-    std::string candidate = done + part;
-    if (!Exists(candidate)) {
-      DIR* dir = opendir(done.empty() ? "." : done.c_str());
-      if (!dir) return {};
-      bool found = false;
-      while (dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, part.c_str()) == 0) {
-          candidate = done + entry->d_name;
-          found = true;
-          break;
-        }
-      }
-      closedir(dir);
-      if (!found) return {};
-    }
-    done = candidate;
-    if (pos <= slashed.size()) done += '/';
-  }
-  if (!done.empty() && done.back() == '/' && done.size() > 1) done.pop_back();
-  return done;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::string real = ResolvePath(path);
-  if (real.empty()) return false;
-  FILE* f = std::fopen(real.c_str(), "rb");
-  if (!f) return false;
-  bytes.clear();
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  std::fclose(f);
-  return true;
-}
 
 std::optional<Picture> DecodeTga(const uint8_t* data, size_t size) {
   if (size < 18) return std::nullopt;

@@ -1,13 +1,15 @@
-#include "u_files.h"
-
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstring>
 
-namespace gg {
+#include "zgl_files.h"
+
+// The path helpers sit in their own file so the game, which opens its maps, music folder and
+// effect scripts the same way the engine opens its textures and sounds, links only these.
+
+namespace zgl {
 
 namespace {
 
@@ -69,4 +71,4 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-}  // namespace gg
+}  // namespace zgl
