@@ -8,21 +8,17 @@
 #include <string>
 
 #include "check.h"
+#include "replay_state.h"
 
 namespace {
 
+using gg_replay::Num;
+using gg_replay::State;
 using replay::check::LoadCapture;
 using replay::check::LoadState;
 using replay::check::LoadTrace;
 using replay::check::PixelAt;
 using replay::check::Rgba;
-using State = std::map<std::string, std::string>;
-
-double Num(const State& s, const std::string& key) {
-  const auto it = s.find(key);
-  if (it == s.end()) throw std::runtime_error("no " + key + " in the state dump");
-  return std::stod(it->second);
-}
 
 // Pixels of a rectangle that pass a test.
 int Count(const replay::Image& img, int x, int y, int w, int h,

@@ -9,20 +9,16 @@
 #include <vector>
 
 #include "check.h"
+#include "replay_state.h"
 
 namespace {
 
+using gg_replay::Num;
+using gg_replay::State;
 using replay::check::LoadCapture;
 using replay::check::LoadState;
 using replay::check::LoadTrace;
 using replay::check::MeanColour;
-using State = std::map<std::string, std::string>;
-
-double Num(const State& s, const std::string& key) {
-  const auto it = s.find(key);
-  if (it == s.end()) throw std::runtime_error("no " + key + " in the state dump");
-  return std::stod(it->second);
-}
 
 // The numbers of a dumped record such as "x y state heading scared release".
 std::vector<double> Fields(const State& s, const std::string& key) {

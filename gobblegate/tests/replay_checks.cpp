@@ -6,20 +6,16 @@
 #include <string>
 
 #include "check.h"
+#include "replay_state.h"
 
 namespace {
 
+using gg_replay::Num;
+using gg_replay::State;
 using replay::check::LoadCapture;
 using replay::check::LoadState;
 using replay::check::MeanColour;
 using replay::check::PixelAt;
-using State = std::map<std::string, std::string>;
-
-double Num(const State& s, const std::string& key) {
-  const auto it = s.find(key);
-  if (it == s.end()) throw std::runtime_error("no " + key + " in the state dump");
-  return std::stod(it->second);
-}
 
 constexpr int kFloor = 0x11;
 
