@@ -72,8 +72,9 @@ void CheckLoadingFrame(int width, int height) {
   EXPECT_GT(MeanColour(frame, 0, 20, 9, 30).g, 250);
 }
 
-void CheckLog(const std::string& folder) {
-  const auto lines = LogLines(folder);
+// `logFolder` holds the run's Log.txt; `folder` is the game folder the run started from.
+void CheckLog(const std::string& folder, const std::string& logFolder) {
+  const auto lines = LogLines(logFolder);
   const auto images = StartupImages();
   ASSERT_EQ(lines.size(), images.size() + 2);
   EXPECT_EQ(lines.front().rfind("Opening Log at ", 0), 0u);
@@ -96,12 +97,12 @@ TEST(ReplayLoading, LoadingFrameAt800x600) {
 }
 
 TEST(ReplayLoading, LogListsEveryPictureInOrder) {
-  CheckLog(FROSTMITE_GAME_DIR);
+  CheckLog(FROSTMITE_GAME_DIR, OutDir());
 }
 
 TEST(ReplayLoading, EveryPictureLoads) {
   // The build makes every picture, so a run from the game's folder loads them all.
-  const auto lines = LogLines(FROSTMITE_GAME_DIR);
+  const auto lines = LogLines(OutDir());
   ASSERT_EQ(lines.size(), StartupImages().size() + 2);
   for (size_t i = 1; i + 1 < lines.size(); ++i)
     EXPECT_EQ(lines[i].substr(lines[i].size() - 4), ": OK") << lines[i];
@@ -132,7 +133,8 @@ TEST(ReplayWindow1024, FramesAndStateAt1024x768) {
   EXPECT_EQ(state.at("ClientWidth"), "1024");
   EXPECT_EQ(state.at("ClientHeight"), "768");
   EXPECT_EQ(LoadCapture("running").width, 1024);
-  CheckLog(std::string(FROSTMITE_VARIANTS_DIR) + "/w1024");
+  CheckLog(std::string(FROSTMITE_VARIANTS_DIR) + "/w1024",
+           std::string(FROSTMITE_VARIANTS_DIR) + "/w1024");
 }
 
 TEST(ReplayFullScreen, FailedSwitchLeavesAWindowOfTheRequestedSize) {
