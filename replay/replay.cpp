@@ -42,8 +42,19 @@ Harness& H() {
 }
 
 bool IsInput(EventKind k) {
-  return k == EventKind::KeyDown || k == EventKind::KeyUp || k == EventKind::MouseMove ||
-         k == EventKind::MouseDown || k == EventKind::MouseUp;
+  return k != EventKind::Capture && k != EventKind::State && k != EventKind::Quit;
+}
+
+// SDL spells the modifier keys with a space ("Left Alt"), which a script line cannot hold.
+std::string KeyName(std::string_view word) {
+  static const std::pair<std::string_view, std::string_view> aliases[] = {
+      {"LAlt", "Left Alt"},     {"RAlt", "Right Alt"},     {"LCtrl", "Left Ctrl"},
+      {"RCtrl", "Right Ctrl"},  {"LShift", "Left Shift"},  {"RShift", "Right Shift"},
+      {"LGui", "Left GUI"},     {"RGui", "Right GUI"},
+  };
+  for (const auto& [alias, name] : aliases)
+    if (word == alias) return std::string(name);
+  return std::string(word);
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -96,12 +107,12 @@ std::vector<Event> ParseScript(std::string_view text, const std::string& fileNam
     if (!ParseNumber(w[0], e.ms)) fail("a time in milliseconds, found '" + std::string(w[0]) + "'");
     if (e.ms < lastMs) fail("a time not before " + std::to_string(lastMs));
     lastMs = e.ms;
-    if (w.size() < 2) fail("an event after the time (key, mouse, capture, state or quit)");
+    if (w.size() < 2) fail("an event after the time (key, mouse, window, pad, capture, state or quit)");
     const std::string_view verb = w[1];
     if (verb == "key") {
       if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) fail("'key down|up <KEY>'");
       e.kind = w[2] == "down" ? EventKind::KeyDown : EventKind::KeyUp;
-      e.key = std::string(w[3]);
+      e.key = KeyName(w[3]);
     } else if (verb == "mouse") {
       if (w.size() >= 3 && w[2] == "move") {
         if (w.size() != 5 || !ParseNumber(w[3], e.x) || !ParseNumber(w[4], e.y))
@@ -120,6 +131,30 @@ std::vector<Event> ParseScript(std::string_view text, const std::string& fileNam
       } else {
         fail("'mouse move <x> <y>' or 'mouse down|up left|right|middle'");
       }
+    } else if (verb == "window") {
+      e.kind = EventKind::Window;
+      if (w.size() == 5 && w[2] == "resize") {
+        if (!ParseNumber(w[3], e.x) || !ParseNumber(w[4], e.y) || e.x <= 0 || e.y <= 0)
+          fail("'window resize <width> <height>' with positive whole numbers");
+      } else if (w.size() != 3 || (w[2] != "focus-lost" && w[2] != "focus-gained" &&
+                                   w[2] != "minimized" && w[2] != "restored")) {
+        fail("'window focus-lost|focus-gained|minimized|restored' or 'window resize <w> <h>'");
+      }
+      e.name = std::string(w[2]);
+    } else if (verb == "pad") {
+      if (w.size() == 3 && (w[2] == "added" || w[2] == "removed")) {
+        e.kind = w[2] == "added" ? EventKind::PadAdded : EventKind::PadRemoved;
+      } else if (w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
+        e.kind = w[2] == "down" ? EventKind::PadDown : EventKind::PadUp;
+        e.key = std::string(w[3]);
+      } else if (w.size() == 5 && w[2] == "axis") {
+        if (!ParseNumber(w[4], e.x) || e.x < -32768 || e.x > 32767)
+          fail("'pad axis <AXIS> <value>' with a value from -32768 to 32767");
+        e.kind = EventKind::PadAxis;
+        e.key = std::string(w[3]);
+      } else {
+        fail("'pad added|removed', 'pad down|up <BUTTON>' or 'pad axis <AXIS> <value>'");
+      }
     } else if (verb == "capture" || verb == "state") {
       if (w.size() != 3 || !SafeName(w[2]))
         fail("'" + std::string(verb) + " <name>' with a name of letters, digits, '-', '_' or '.'");
@@ -129,7 +164,7 @@ std::vector<Event> ParseScript(std::string_view text, const std::string& fileNam
       if (w.size() != 2) fail("nothing after 'quit'");
       e.kind = EventKind::Quit;
     } else {
-      fail("key, mouse, capture, state or quit, found '" + std::string(verb) + "'");
+      fail("key, mouse, window, pad, capture, state or quit, found '" + std::string(verb) + "'");
     }
     events.push_back(std::move(e));
   }
@@ -160,8 +195,13 @@ void Reset() {
   h = Harness();
 }
 
+void WriteFrameStatsAtExit();
+
 void Start(std::vector<Event> events, std::string outDir, uint32_t frameMs) {
   Reset();
+  // A game that quits by itself (a message box, its own exit) still leaves its frame figures.
+  static const bool atExitSet = std::atexit(WriteFrameStatsAtExit) == 0;
+  (void)atExitSet;
   Harness& h = H();
   h.active = true;
   h.events = std::move(events);
@@ -239,6 +279,10 @@ void WriteFrameStats(Harness& h) {
 }
 
 }  // namespace
+
+void WriteFrameStatsAtExit() {
+  if (H().active) WriteFrameStats(H());
+}
 
 std::vector<Event> TakeDueInput() {
   Harness& h = H();

@@ -20,14 +20,30 @@
 
 namespace replay {
 
-enum class EventKind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Capture, State, Quit };
+enum class EventKind {
+  KeyDown,
+  KeyUp,
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  Window,   // the window manager's doing: `name` is focus-lost, focus-gained, minimized,
+            // restored or resize (then x, y are the new client size)
+  PadDown,  // a game controller: `key` is SDL's button name (a, b, start, dpup, ...)
+  PadUp,
+  PadAxis,  // `key` is SDL's axis name (leftx, righty, lefttrigger, ...), x the value
+  PadAdded,
+  PadRemoved,
+  Capture,
+  State,
+  Quit
+};
 
 enum class MouseButton { None, Left, Right, Middle };
 
 struct Event {
   uint64_t ms = 0;
   EventKind kind = EventKind::Quit;
-  std::string key;   // key events: the SDL key name ("Left", "Return", "W")
+  std::string key;   // key events: the SDL key name ("Left", "Return", "W", "Left Alt")
   int x = 0, y = 0;  // mouse move
   MouseButton button = MouseButton::None;
   std::string name;  // capture and state events
@@ -87,11 +103,12 @@ void AdvanceClock();
 // REPLAY_SEED when given, else `fallback` (the clock the game would have used).
 uint32_t Seed(uint32_t fallback);
 
-// Input events whose time has come, in script order.
+// Input events (keys, mouse, window and controller events) whose time has come, in script order.
 std::vector<Event> TakeDueInput();
 // Writes the captures and state dumps whose time has come. `grab` is only called when a
-// capture is due. When the run ends it also writes frames.txt: the real time to the first frame,
-// mean and 99th-percentile real frame times and the peak resident size, for the benchmarks.
+// capture is due. When the run ends (the script runs out, or the program exits however it
+// does) frames.txt gets the real time to the first frame, mean and 99th-percentile real frame
+// times and the peak resident size, for the benchmarks.
 void FinishFrame(const FrameGrabber& grab);
 bool QuitRequested();
 

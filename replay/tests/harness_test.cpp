@@ -164,6 +164,23 @@ TEST_F(Harness, BadScriptEndsTheProgramNamingFileAndLine) {
   unsetenv("REPLAY_SCRIPT");
 }
 
+TEST_F(Harness, WritesFrameStatisticsWhenTheProgramExitsBeforeTheScriptEnds) {
+  // A game that stops by itself (a message box about a damaged file) leaves its figures too.
+  EXPECT_EXIT(
+      {
+        Start("10000 quit\n", 20);
+        replay::FinishFrame(nullptr);
+        replay::AdvanceClock();
+        replay::FinishFrame(nullptr);
+        std::exit(fs::exists(dir / "frames.txt") ? 3 : 1);
+      },
+      testing::ExitedWithCode(1), "");
+  std::ifstream f(dir / "frames.txt");
+  std::string first;
+  std::getline(f, first);
+  EXPECT_EQ(first, "frames = 2");
+}
+
 TEST_F(Harness, WritesFrameStatisticsOnceWhenTheRunEnds) {
   Start("40 quit\n", 20);
   for (int i = 0; i < 3; ++i) {

@@ -48,6 +48,36 @@ TEST(ReplayScript, KeyNamesWithSpacesAreNotSplitSilently) {
   EXPECT_THROW(ParseScript("0 key down Left Shift\n", "s"), ScriptError);
 }
 
+TEST(ReplayScript, ModifierAliasesWindowAndControllerEvents) {
+  const auto events = ParseScript(
+      "0 key down LAlt\n"
+      "0 key down Return\n"
+      "10 key up RCtrl\n"
+      "20 window focus-lost\n"
+      "30 window resize 1024 600\n"
+      "40 pad added\n"
+      "40 pad down dpleft\n"
+      "50 pad axis rightx -32768\n"
+      "60 pad removed\n",
+      "s");
+  ASSERT_EQ(events.size(), 9u);
+  EXPECT_EQ(events[0].key, "Left Alt") << "the alias becomes SDL's own name";
+  EXPECT_EQ(events[1].key, "Return");
+  EXPECT_EQ(events[2].key, "Right Ctrl");
+  EXPECT_EQ(events[3].kind, EventKind::Window);
+  EXPECT_EQ(events[3].name, "focus-lost");
+  EXPECT_EQ(events[4].name, "resize");
+  EXPECT_EQ(events[4].x, 1024);
+  EXPECT_EQ(events[4].y, 600);
+  EXPECT_EQ(events[5].kind, EventKind::PadAdded);
+  EXPECT_EQ(events[6].kind, EventKind::PadDown);
+  EXPECT_EQ(events[6].key, "dpleft");
+  EXPECT_EQ(events[7].kind, EventKind::PadAxis);
+  EXPECT_EQ(events[7].key, "rightx");
+  EXPECT_EQ(events[7].x, -32768);
+  EXPECT_EQ(events[8].kind, EventKind::PadRemoved);
+}
+
 TEST(ReplayScript, EmptyAndCommentOnlyScriptsHaveNoEvents) {
   EXPECT_TRUE(ParseScript("", "s").empty());
   EXPECT_TRUE(ParseScript("# nothing\n   \n#\n", "s").empty());
@@ -91,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"10 capture ../../etc/x\n", 1, "capture <name>"},
                     BadLine{"10 state a b\n", 1, "state <name>"},
                     BadLine{"10 quit now\n", 1, "nothing after 'quit'"},
+                    BadLine{"10 window shaken\n", 1, "focus-lost"},
+                    BadLine{"10 window resize 0 600\n", 1, "positive whole numbers"},
+                    BadLine{"10 pad axis leftx 40000\n", 1, "-32768 to 32767"},
+                    BadLine{"10 pad press a\n", 1, "pad down|up"},
                     BadLine{"# fine\n\n10 jump\n", 3, "found 'jump'"}),
     [](const testing::TestParamInfo<BadLine>& info) {
       return "Line" + std::to_string(info.index);
