@@ -1,0 +1,71 @@
+#include "picture.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace desktop {
+
+PictureFrame::~PictureFrame() = default;  // the context owns the objects; Release() frees them
+
+void PictureFrame::Release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  fbo_ = color_ = depth_ = 0;
+  fboW_ = fboH_ = 0;
+}
+
+bool PictureFrame::Begin(int logicalW, int logicalH, int drawW, int drawH) {
+  logicalW_ = logicalW;
+  logicalH_ = logicalH;
+  drawW_ = drawW;
+  drawH_ = drawH;
+  placement_ = FitPicture(drawW, drawH, logicalW, logicalH);
+  offScreen_ = !(drawW == logicalW && drawH == logicalH);
+  if (offScreen_ && (fboW_ != logicalW || fboH_ != logicalH)) {
+    Release();
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &color_);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, logicalW, logicalH);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, logicalW, logicalH);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      Release();
+      offScreen_ = false;
+      placement_ = {0, 0, logicalW, logicalH};
+      glViewport(0, drawH - logicalH, logicalW, logicalH);
+      return false;
+    }
+    fboW_ = logicalW;
+    fboH_ = logicalH;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, offScreen_ ? fbo_ : 0);
+  glViewport(0, 0, logicalW, logicalH);
+  return true;
+}
+
+void PictureFrame::Present() {
+  if (!offScreen_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawW_, drawH_);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const Rect& r = placement_;
+  // The picture's rows run bottom-up in GL as in the window, so the copy keeps them in order.
+  glBlitFramebuffer(0, 0, logicalW_, logicalH_, r.x, drawH_ - r.y - r.h, r.x + r.w, drawH_ - r.y,
+                    GL_COLOR_BUFFER_BIT,
+                    WholeMultiple(r, logicalW_, logicalH_) ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace desktop

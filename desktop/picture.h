@@ -1,0 +1,42 @@
+// A game draws its picture at its own size; the window may be bigger (resized, maximised, full
+// screen at the desktop's resolution). PictureFrame gives the game a framebuffer of its own size
+// to draw into and shows it scaled into the window with its shape kept. When the window has the
+// picture's size the game draws straight into the window and nothing is copied.
+#pragma once
+
+#include "letterbox.h"
+
+namespace desktop {
+
+class PictureFrame {
+ public:
+  PictureFrame() = default;
+  PictureFrame(const PictureFrame&) = delete;
+  PictureFrame& operator=(const PictureFrame&) = delete;
+  ~PictureFrame();
+
+  // Call before drawing a frame, with the window's drawable size. Binds the framebuffer the game
+  // draws into (its own, or the window's) and sets the viewport to the whole picture. Returns
+  // false only when an off-screen picture was needed and GL could not make one; the game then
+  // draws into the window's corner as before.
+  bool Begin(int logicalW, int logicalH, int drawW, int drawH);
+
+  // Call after drawing, before the swap: clears the bars and puts the picture into the window.
+  // Leaves the window's framebuffer bound. Reading the picture (captures) must happen before.
+  void Present();
+
+  // Where the picture is in the window, for mapping the mouse back.
+  const Rect& Placement() const { return placement_; }
+  bool OffScreen() const { return offScreen_; }
+  // GL objects are released with the context; call before destroying it.
+  void Release();
+
+ private:
+  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  int fboW_ = 0, fboH_ = 0;
+  int logicalW_ = 0, logicalH_ = 0, drawW_ = 0, drawH_ = 0;
+  bool offScreen_ = false;
+  Rect placement_;
+};
+
+}  // namespace desktop
