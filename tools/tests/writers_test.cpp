@@ -162,6 +162,29 @@ TEST(BmpWriter, SdlReadsBothDepthsInBothRowOrders) {
   }
 }
 
+// A window icon: SDL must read the fourth byte as alpha, including the fully transparent and the
+// half-transparent pixels of an icon's soft edge.
+TEST(BmpWriter, SdlReadsThirtyTwoBitsWithAlpha) {
+  const int w = 3, h = 2;
+  const uint8_t rgba[w * h * 4] = {255, 0,  0,  255, 0,  255, 0,  128, 0,  0,  255, 0,
+                                   10,  20, 30, 255, 40, 50,  60, 1,   70, 80, 90,  200};
+  SDL_Surface* s = LoadBmpWithSdl(writers::EncodeBmp32(w, h, rgba));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->format->BitsPerPixel, 32);
+  EXPECT_NE(s->format->Amask, 0u);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+      Uint32 value = 0;
+      std::memcpy(&value, row + x * 4, 4);
+      std::array<uint8_t, 4> got{};
+      SDL_GetRGBA(value, s->format, &got[0], &got[1], &got[2], &got[3]);
+      const uint8_t* p = &rgba[(y * w + x) * 4];
+      EXPECT_EQ(got, (std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]})) << x << "," << y;
+    }
+  SDL_FreeSurface(s);
+}
+
 TEST(WavWriter, SdlReadsFormatAndSamples) {
   const std::vector<int16_t> samples = {0, 32767, -32768, 1234, -1, 5};
   const Bytes file = writers::EncodeWav16(22050, 2, samples);

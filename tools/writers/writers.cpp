@@ -108,18 +108,20 @@ Bytes EncodeTga(int width, int height, int bits, const uint8_t* rgba, bool topDo
 
 namespace {
 
-Bytes BmpHeader(int width, int height, int bits, int paletteSize, bool topDown, size_t pixelBytes) {
-  const uint32_t offset = 14 + 40 + paletteSize * 4;
+// The file header and an info header of `infoSize` bytes, of which the first 40 are written here.
+Bytes BmpHeader(int width, int height, int bits, int paletteSize, bool topDown, size_t pixelBytes,
+                uint32_t infoSize = 40, uint32_t compression = 0) {
+  const uint32_t offset = 14 + infoSize + paletteSize * 4;
   Bytes out = {'B', 'M'};
   Put32(out, static_cast<uint32_t>(offset + pixelBytes));
   Put32(out, 0);
   Put32(out, offset);
-  Put32(out, 40);
+  Put32(out, infoSize);
   Put32(out, static_cast<uint32_t>(width));
   Put32(out, static_cast<uint32_t>(topDown ? -height : height));
   Put16(out, 1);
   Put16(out, bits);
-  Put32(out, 0);  // no compression
+  Put32(out, compression);
   Put32(out, static_cast<uint32_t>(pixelBytes));
   Put32(out, 2835);  // 72 dpi
   Put32(out, 2835);
@@ -139,6 +141,21 @@ Bytes EncodeBmp24(int width, int height, const uint8_t* rgb, bool topDown) {
     const uint8_t* p = rgb + static_cast<size_t>(y) * width * 3;
     for (int x = 0; x < width; ++x, p += 3) out.insert(out.end(), {p[2], p[1], p[0]});
     out.resize(out.size() + stride - static_cast<size_t>(width) * 3, 0);
+  }
+  return out;
+}
+
+Bytes EncodeBmp32(int width, int height, const uint8_t* rgba) {
+  CheckSize(width, height);
+  const size_t pixelBytes = static_cast<size_t>(width) * height * 4;
+  // Bit fields (3): the masks that follow say where each channel is.
+  Bytes out = BmpHeader(width, height, 32, 0, false, pixelBytes, 108, 3);
+  for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) Put32(out, mask);
+  Put32(out, 0x73524742);  // sRGB, so the end points and gammas after it are unused
+  out.resize(out.size() + 48, 0);
+  for (int y = height - 1; y >= 0; --y) {
+    const uint8_t* p = rgba + static_cast<size_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x, p += 4) out.insert(out.end(), {p[2], p[1], p[0], p[3]});
   }
   return out;
 }

@@ -34,6 +34,10 @@ Bytes EncodeTga(int width, int height, int bits, const uint8_t* rgba, bool topDo
 Bytes EncodeBmp24(int width, int height, const uint8_t* rgb, bool topDown = false);
 Bytes EncodeBmp8(int width, int height, const uint8_t* indices, const std::vector<Rgb>& palette,
                  bool topDown = false);
+// 32-bit BMP with straight alpha from width * height * 4 RGBA bytes, bottom-up. It carries a
+// version-4 header with explicit channel masks, since a plain 32-bit BMP leaves a reader guessing
+// whether the fourth byte is alpha.
+Bytes EncodeBmp32(int width, int height, const uint8_t* rgba);
 
 // PCM 16-bit WAV; `samples` are interleaved when channels > 1.
 Bytes EncodeWav16(int sampleRate, int channels, const std::vector<int16_t>& samples);
