@@ -54,7 +54,6 @@ int Main(int argc, char** argv, const std::string& name,
   }
   try {
     Write(name, argv[1], argv[2], draw);
-    cairo_debug_reset_static_data();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s icons: %s\n", name.c_str(), e.what());
     return 1;
