@@ -1,4 +1,4 @@
-// Where each tile sits in the two ground atlases data/Gfx/snow.png and data/Gfx/snow2.png.
+// Where each tile sits in the two ground atlases data/gfx/snow.png and data/gfx/snow2.png.
 // Both are 4 columns x 8 rows of 28-pixel tiles (112 x 224), with the same layout:
 //   snow.png  walls are ice blocks,             ground is moonlit snow;
 //   snow2.png walls are snow-laden fir hedges,  ground is the frozen pond (blue ice floor).

@@ -1,6 +1,7 @@
 // Draws every picture of Frostmite into the game folder given as the first argument.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "frostart.h"
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
     return false;
   };
   try {
+    // Older builds wrote the map pictures into a second folder spelled data/Gfx; a build tree
+    // that still has it would hold both spellings.
+    if (std::filesystem::exists(root + "/data/Gfx") &&
+        !std::filesystem::equivalent(root + "/data/Gfx", root + "/data/gfx"))
+      std::filesystem::remove_all(root + "/data/Gfx");
     if (wanted("tiles")) frostart::MakeTiles(root);
     if (wanted("sprites")) frostart::MakeSprites(root);
     if (wanted("screens")) frostart::MakeScreens(root);

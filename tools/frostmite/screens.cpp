@@ -745,7 +745,7 @@ void ResultPanel(const std::string& root, const char* path, uint32_t accent, uin
 }
 
 void MakeLoseLife(const std::string& root) {
-  ResultPanel(root, "data/Gfx/LoseLife.png", kBerry, 0x2A1836, 0x5A3A6A, 401, "Вы потеряли жизнь",
+  ResultPanel(root, "data/gfx/LoseLife.png", kBerry, 0x2A1836, 0x5A3A6A, 401, "Вы потеряли жизнь",
               [&](cairo_t* cr) {
                 Moon(cr, 420, 95, 20);
                 FirAt(cr, 70, 330, 1.5, 0, 0.2);
@@ -759,7 +759,7 @@ void MakeLoseLife(const std::string& root) {
 }
 
 void MakeLoseGame(const std::string& root) {
-  ResultPanel(root, "data/Gfx/LoseGame.png", 0x8A5CD0, 0x0B1020, 0x2A2450, 501, "Игра окончена",
+  ResultPanel(root, "data/gfx/LoseGame.png", 0x8A5CD0, 0x0B1020, 0x2A2450, 501, "Игра окончена",
               [&](cairo_t* cr) {
                 Moon(cr, 110, 100, 24);
                 FirAt(cr, 60, 330, 1.3, 2, 0.35);
@@ -796,7 +796,7 @@ void MakeLoseGame(const std::string& root) {
 }
 
 void MakeWin(const std::string& root) {
-  ResultPanel(root, "data/Gfx/Win.png", kGold, 0x14234A, 0x3E5F92, 601, "Уровень пройден!",
+  ResultPanel(root, "data/gfx/Win.png", kGold, 0x14234A, 0x3E5F92, 601, "Уровень пройден!",
               [&](cairo_t* cr) {
                 Firework(cr, 120, 110, 48, kOrange, 1);
                 Firework(cr, 380, 95, 55, kGold, 2);

@@ -751,10 +751,10 @@ void Sprite(const std::string& root, const std::string& name, int w, int h, F dr
 }  // namespace
 
 void MakeSprites(const std::string& root) {
-  Sprite(root, "data/Gfx/pack.png", 64, 64, DrawPlayerFigure);
-  Sprite(root, "data/Gfx/Life.png", 32, 32, DrawLifeIcon);
-  Sprite(root, "data/Gfx/Point1.png", 32, 32, DrawPoint);
-  Sprite(root, "data/Gfx/SPoint1.png", 32, 32, DrawBigCrystal);
+  Sprite(root, "data/gfx/pack.png", 64, 64, DrawPlayerFigure);
+  Sprite(root, "data/gfx/Life.png", 32, 32, DrawLifeIcon);
+  Sprite(root, "data/gfx/Point1.png", 32, 32, DrawPoint);
+  Sprite(root, "data/gfx/SPoint1.png", 32, 32, DrawBigCrystal);
   for (int t = 0; t < 5; ++t)
     Sprite(root, "data/gfx/tree" + std::to_string(t + 1) + ".png", 64, 128,
            [t](cairo_t* cr) { DrawFir(cr, t); });
@@ -763,15 +763,15 @@ void MakeSprites(const std::string& root) {
     for (int frame = 0; frame < 3; ++frame) {
       SpiritLook look =
           set < 3 ? SpiritLook::Normal : (set == 3 ? SpiritLook::Vulnerable : SpiritLook::Stunned);
-      Sprite(root, "data/Gfx/gh" + std::to_string(set + 1) + std::to_string(frame) + ".png", 28, 28,
+      Sprite(root, "data/gfx/gh" + std::to_string(set + 1) + std::to_string(frame) + ".png", 28, 28,
              [&](cairo_t* cr) { DrawSpirit(cr, set, frame, look); });
     }
   }
-  Sprite(root, "data/Gfx/b1.png", 32, 32, DrawFreezeBonus);
-  Sprite(root, "data/Gfx/b2.png", 32, 32, DrawBootsBonus);
-  Sprite(root, "data/Gfx/b3.png", 32, 32, DrawGiftBonus);
-  Sprite(root, "data/Gfx/b4.png", 32, 32, DrawHeartBonus);
-  Sprite(root, "data/Gfx/b5.png", 32, 32, DrawShieldBonus);
+  Sprite(root, "data/gfx/b1.png", 32, 32, DrawFreezeBonus);
+  Sprite(root, "data/gfx/b2.png", 32, 32, DrawBootsBonus);
+  Sprite(root, "data/gfx/b3.png", 32, 32, DrawGiftBonus);
+  Sprite(root, "data/gfx/b4.png", 32, 32, DrawHeartBonus);
+  Sprite(root, "data/gfx/b5.png", 32, 32, DrawShieldBonus);
 }
 
 }  // namespace frostart

@@ -506,8 +506,8 @@ void MakeAtlas(const std::string& root, const std::string& name, WallKind kind, 
 }  // namespace
 
 void MakeTiles(const std::string& root) {
-  MakeAtlas(root, "data/Gfx/snow.png", WallKind::Ice, Floor::Snow, 1000);
-  MakeAtlas(root, "data/Gfx/snow2.png", WallKind::Hedge, Floor::Pond, 2000);
+  MakeAtlas(root, "data/gfx/snow.png", WallKind::Ice, Floor::Snow, 1000);
+  MakeAtlas(root, "data/gfx/snow2.png", WallKind::Hedge, Floor::Pond, 2000);
 }
 
 }  // namespace frostart

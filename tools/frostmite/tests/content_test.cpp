@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,23 +80,23 @@ const FileCase kFiles[] = {
     {"data/mylogo.png", 256, 256, kRgba},       {"data/gfx/Titul.png", 800, 600, kRgb},
     {"data/gfx/Titul11.png", 512, 512, kRgba},  {"data/gfx/sn1.png", 64, 64, kRgba},
     {"data/gfx/sn2.png", 64, 64, kRgba},        {"data/gfx/sn3.png", 64, 64, kRgba},
-    {"data/Gfx/snow.png", 112, 224, kRgb},      {"data/Gfx/snow2.png", 112, 224, kRgb},
-    {"data/Gfx/Point1.png", 32, 32, kRgba},     {"data/Gfx/SPoint1.png", 32, 32, kRgba},
-    {"data/Gfx/pack.png", 64, 64, kRgba},       {"data/gfx/tree1.png", 64, 128, kRgba},
+    {"data/gfx/snow.png", 112, 224, kRgb},      {"data/gfx/snow2.png", 112, 224, kRgb},
+    {"data/gfx/Point1.png", 32, 32, kRgba},     {"data/gfx/SPoint1.png", 32, 32, kRgba},
+    {"data/gfx/pack.png", 64, 64, kRgba},       {"data/gfx/tree1.png", 64, 128, kRgba},
     {"data/gfx/tree2.png", 64, 128, kRgba},     {"data/gfx/tree3.png", 64, 128, kRgba},
     {"data/gfx/tree4.png", 64, 128, kRgba},     {"data/gfx/tree5.png", 64, 128, kRgba},
-    {"data/Gfx/gh10.png", 28, 28, kRgba},       {"data/Gfx/gh11.png", 28, 28, kRgba},
-    {"data/Gfx/gh12.png", 28, 28, kRgba},       {"data/Gfx/gh20.png", 28, 28, kRgba},
-    {"data/Gfx/gh21.png", 28, 28, kRgba},       {"data/Gfx/gh22.png", 28, 28, kRgba},
-    {"data/Gfx/gh30.png", 28, 28, kRgba},       {"data/Gfx/gh31.png", 28, 28, kRgba},
-    {"data/Gfx/gh32.png", 28, 28, kRgba},       {"data/Gfx/gh40.png", 28, 28, kRgba},
-    {"data/Gfx/gh41.png", 28, 28, kRgba},       {"data/Gfx/gh42.png", 28, 28, kRgba},
-    {"data/Gfx/gh50.png", 28, 28, kRgba},       {"data/Gfx/gh51.png", 28, 28, kRgba},
-    {"data/Gfx/gh52.png", 28, 28, kRgba},       {"data/Gfx/Life.png", 32, 32, kRgba},
-    {"data/Gfx/LoseLife.png", 512, 512, kRgba}, {"data/Gfx/LoseGame.png", 512, 512, kRgba},
-    {"data/Gfx/Win.png", 512, 512, kRgba},      {"data/Gfx/b1.png", 32, 32, kRgba},
-    {"data/Gfx/b2.png", 32, 32, kRgba},         {"data/Gfx/b3.png", 32, 32, kRgba},
-    {"data/Gfx/b4.png", 32, 32, kRgba},         {"data/Gfx/b5.png", 32, 32, kRgba},
+    {"data/gfx/gh10.png", 28, 28, kRgba},       {"data/gfx/gh11.png", 28, 28, kRgba},
+    {"data/gfx/gh12.png", 28, 28, kRgba},       {"data/gfx/gh20.png", 28, 28, kRgba},
+    {"data/gfx/gh21.png", 28, 28, kRgba},       {"data/gfx/gh22.png", 28, 28, kRgba},
+    {"data/gfx/gh30.png", 28, 28, kRgba},       {"data/gfx/gh31.png", 28, 28, kRgba},
+    {"data/gfx/gh32.png", 28, 28, kRgba},       {"data/gfx/gh40.png", 28, 28, kRgba},
+    {"data/gfx/gh41.png", 28, 28, kRgba},       {"data/gfx/gh42.png", 28, 28, kRgba},
+    {"data/gfx/gh50.png", 28, 28, kRgba},       {"data/gfx/gh51.png", 28, 28, kRgba},
+    {"data/gfx/gh52.png", 28, 28, kRgba},       {"data/gfx/Life.png", 32, 32, kRgba},
+    {"data/gfx/LoseLife.png", 512, 512, kRgba}, {"data/gfx/LoseGame.png", 512, 512, kRgba},
+    {"data/gfx/Win.png", 512, 512, kRgba},      {"data/gfx/b1.png", 32, 32, kRgba},
+    {"data/gfx/b2.png", 32, 32, kRgba},         {"data/gfx/b3.png", 32, 32, kRgba},
+    {"data/gfx/b4.png", 32, 32, kRgba},         {"data/gfx/b5.png", 32, 32, kRgba},
 };
 
 class GameImage : public testing::TestWithParam<FileCase> {};
@@ -123,6 +125,22 @@ INSTANTIATE_TEST_SUITE_P(Files, GameImage, testing::ValuesIn(kFiles),
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// On a case-insensitive file system (a FAT stick, macOS) two names differing only in letter case
+// are one: copying the game folder there would merge or collide them.
+TEST(GameFolder, HoldsOneSpellingOfEveryName) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> seen;  // lower-cased path -> the path as it is
+  for (const auto& entry : fs::recursive_directory_iterator(FROSTMITE_GAME_DIR)) {
+    const std::string path = fs::relative(entry.path(), FROSTMITE_GAME_DIR).string();
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const auto [it, fresh] = seen.emplace(lower, path);
+    EXPECT_TRUE(fresh) << "'" << path << "' and '" << it->second << "' differ only in case";
+  }
+  EXPECT_TRUE(fs::is_directory(fs::path(FROSTMITE_GAME_DIR) / "data" / "gfx"));
+}
 
 // ---- Atlas wall joins ----
 
@@ -206,12 +224,12 @@ TEST_P(AtlasJoins, JoinedWallsMeetWithoutAStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Atlases, AtlasJoins,
-                         testing::Values("data/Gfx/snow.png", "data/Gfx/snow2.png"));
+                         testing::Values("data/gfx/snow.png", "data/gfx/snow2.png"));
 
 // ---- Sprites: frames that animate, and where each sprite stands ----
 
 std::string EnemyFrame(int set, int frame) {
-  return "data/Gfx/gh" + std::to_string(set) + std::to_string(frame) + ".png";
+  return "data/gfx/gh" + std::to_string(set) + std::to_string(frame) + ".png";
 }
 
 double ShareDifferent(const Image& a, const Image& b) {
@@ -286,10 +304,10 @@ TEST(SpritePlacement, SpritesSitWhereTheGameDrawsTheirCell) {
     double cx, cy, tolerance;
   };
   const Case cases[] = {
-      {"data/Gfx/Point1.png", 14, 14, 2}, {"data/Gfx/SPoint1.png", 16, 18, 3},
-      {"data/Gfx/b1.png", 16, 17, 3},     {"data/Gfx/b3.png", 16, 17, 3},
-      {"data/Gfx/b4.png", 16, 17, 3},     {"data/Gfx/b5.png", 16, 17, 3},
-      {"data/Gfx/pack.png", 30, 44, 6},   {"data/Gfx/gh10.png", 14, 14, 3},
+      {"data/gfx/Point1.png", 14, 14, 2}, {"data/gfx/SPoint1.png", 16, 18, 3},
+      {"data/gfx/b1.png", 16, 17, 3},     {"data/gfx/b3.png", 16, 17, 3},
+      {"data/gfx/b4.png", 16, 17, 3},     {"data/gfx/b5.png", 16, 17, 3},
+      {"data/gfx/pack.png", 30, 44, 6},   {"data/gfx/gh10.png", 14, 14, 3},
   };
   for (const Case& c : cases) {
     Image img = Load(c.path);
@@ -298,12 +316,12 @@ TEST(SpritePlacement, SpritesSitWhereTheGameDrawsTheirCell) {
     EXPECT_NEAR(s.x, c.cx, c.tolerance) << c.path;
     EXPECT_NEAR(s.y, c.cy, c.tolerance) << c.path;
   }
-  Image player = Load("data/Gfx/pack.png");
+  Image player = Load("data/gfx/pack.png");
   EXPECT_GE(Solid(player).lowest, 58) << "the player's feet should reach the image's bottom";
 }
 
 TEST(ResultPictures, ArePanelsWithClearCornersAndASolidMiddle) {
-  for (const char* path : {"data/Gfx/LoseLife.png", "data/Gfx/LoseGame.png", "data/Gfx/Win.png"}) {
+  for (const char* path : {"data/gfx/LoseLife.png", "data/gfx/LoseGame.png", "data/gfx/Win.png"}) {
     Image img = Load(path);
     ASSERT_TRUE(img.ok) << path;
     EXPECT_EQ(img.Alpha(0, 0), 0) << path;
@@ -312,8 +330,8 @@ TEST(ResultPictures, ArePanelsWithClearCornersAndASolidMiddle) {
     EXPECT_EQ(img.Alpha(256, 440), 255) << path;
   }
   // The three pictures must be told apart at a glance.
-  Image a = Load("data/Gfx/LoseLife.png"), b = Load("data/Gfx/LoseGame.png"),
-        c = Load("data/Gfx/Win.png");
+  Image a = Load("data/gfx/LoseLife.png"), b = Load("data/gfx/LoseGame.png"),
+        c = Load("data/gfx/Win.png");
   EXPECT_GT(ShareDifferent(a, b), 0.2);
   EXPECT_GT(ShareDifferent(b, c), 0.2);
   EXPECT_GT(ShareDifferent(a, c), 0.2);
