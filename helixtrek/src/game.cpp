@@ -246,14 +246,14 @@ void PausedRender() {
   glVertex2f(0, 768);
   glEnd();
   glPushMatrix();
-  glTranslatef(512 - 4 * 26, 384 - 4 * 8, 0);
+  glTranslatef(512 - 4 * 21, 384 - 4 * 10, 0);
   glScalef(4, 4, 1);
   glColor4ub(120, 255, 160, 255);
   Engine.render->TextOut(FontHandle, "PAUSED", 0, 0);
   glPopMatrix();
   if (Pause.byKey) {
     glColor4ub(200, 200, 200, 255);
-    Engine.render->TextOut(FontHandle, "P - CONTINUE", 512 - 34, 384 + 30);
+    Engine.render->TextOut(FontHandle, "P - CONTINUE", 512 - 37, 384 + 20);
   }
   glColor4ub(255, 255, 255, 255);
   Engine.texture->UnbindTexture(0);
