@@ -216,11 +216,17 @@ bool Window::SetMode(int, int width, int height, int, int) {
       h = settings_.height;
     }
     PlaceOnDesktop(w, h);
+    settings_.width = w;
+    settings_.height = h;
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  // Full screen from the start is asked for as the window is made, which needs no window
+  // manager's help; w x h stays the size to come back to.
+  fullScreen_ = settings_.fullScreen;
   window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                                 (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     std::fprintf(stderr, "exgine: cannot open a %d x %d window: %s\n", w, h, SDL_GetError());
     return false;
@@ -240,7 +246,6 @@ bool Window::SetMode(int, int width, int height, int, int) {
   if (!engine_.harness_) {
     SDL_GL_SetSwapInterval(1);
     FitInsideUsableBounds();
-    if (settings_.fullScreen) ToggleFullScreen();
   }
   engine_.textures_.haveContext_ = true;
   engine_.render_.SetRenderFlag(engine_.render_.renderFlag_);
