@@ -221,8 +221,8 @@ bool Window::SetMode(int, int width, int height, int, int) {
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-  // Full screen from the start is asked for as the window is made, which needs no window
-  // manager's help; w x h stays the size to come back to.
+  // Full screen from the start is asked for as the window is made; w x h stays the size to come
+  // back to.
   fullScreen_ = settings_.fullScreen;
   window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
