@@ -87,7 +87,9 @@ class IEngineRoot {
   virtual ISoundService* Sound() = 0;
   virtual void RegisterProc(int kind, void (*proc)()) = 0;
   // Calls the update `updatesPerSecond` times a second of (virtual or real) time, making up
-  // missed updates before each frame, and the render once a frame, until Quit.
+  // missed updates before each frame, and the render once a frame, until Quit. Frames come at
+  // most once a refresh of the display: where the buffer swap does not wait for it, the loop
+  // sleeps the rest of the period itself.
   virtual void RunLoop(int updatesPerSecond) = 0;
   virtual void Quit() = 0;
 };
