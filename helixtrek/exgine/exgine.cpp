@@ -1,9 +1,12 @@
 #include "exgine.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -16,36 +19,18 @@
 
 #include "codecs.h"
 #include "font.h"
+#include "input.h"
+#include "main_loop.h"
+#include "paths.h"
+#include "picture.h"
 #include "replay.h"
-#include "tick_clock.h"
+#include "window_settings.h"
 
 namespace exgine {
 namespace {
 
-// Keys as the game sees them: fed by the window's key events, or by the replay script.
-std::array<bool, SDL_NUM_SCANCODES> g_keys{};
-
-SDL_Scancode ScancodeOfVirtualKey(int vk) {
-  if (vk >= 'A' && vk <= 'Z') return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (vk - 'A'));
-  if (vk >= '1' && vk <= '9') return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (vk - '1'));
-  if (vk >= 0x70 && vk <= 0x7B) return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (vk - 0x70));
-  switch (vk) {
-    case '0': return SDL_SCANCODE_0;
-    case 0x08: return SDL_SCANCODE_BACKSPACE;
-    case 0x09: return SDL_SCANCODE_TAB;
-    case 0x0D: return SDL_SCANCODE_RETURN;
-    case 0x10: return SDL_SCANCODE_LSHIFT;
-    case 0x11: return SDL_SCANCODE_LCTRL;
-    case 0x12: return SDL_SCANCODE_LALT;
-    case 0x1B: return SDL_SCANCODE_ESCAPE;
-    case 0x20: return SDL_SCANCODE_SPACE;
-    case 0x25: return SDL_SCANCODE_LEFT;
-    case 0x26: return SDL_SCANCODE_UP;
-    case 0x27: return SDL_SCANCODE_RIGHT;
-    case 0x28: return SDL_SCANCODE_DOWN;
-    default: return SDL_SCANCODE_UNKNOWN;
-  }
-}
+// Keys as the game's update sees them: fed by the window's events, or by the replay script.
+Keys g_keys;
 
 class Engine;
 
@@ -54,17 +39,34 @@ class Window final : public IWindowService {
   explicit Window(Engine& e) : engine_(e) {}
   void SetCaption(const char* text, bool) override;
   bool SetMode(int mode, int width, int height, int bits, int refresh) override;
+  WindowState State() const override;
+
+  void ToggleFullScreen();
+  // Window manager news: focus, minimising, resizing.
+  void OnWindowEvent(Uint8 event);
+  void Resize(int width, int height);
+  // The game draws into its own picture; Present puts it into the window.
+  void BeginFrame();
+  void Present() { picture_.Present(); }
+  void Close();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::string caption_;
   int width_ = 0, height_ = 0;  // the game's own frame size
-  // Where the frame lands in the window (letterboxed when the window is smaller).
-  int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
-  void UpdateViewport();
+  bool focused_ = true, minimized_ = false;
+  int pads_ = 0;
 
  private:
+  void PlaceOnDesktop(int& w, int& h) const;
+  void FitInsideUsableBounds();
+  void SaveSettings();
+
   Engine& engine_;
+  desktop::PictureFrame picture_;
+  bool fullScreen_ = false;
+  WindowSettings settings_;
+  std::string settingsPath_;  // empty: the mode is not remembered (scripted runs)
 };
 
 class Font final : public IFont {
@@ -141,11 +143,22 @@ class Engine final : public IEngineRoot {
   Sounds sounds_;
 
  private:
+  friend class EngineLoop;
+  // Milliseconds on the loop's clock: the script's virtual time, or real time since start-up.
+  double ClockMs() const;
   void PumpEvents();
+  void Key(uint64_t timeMs, SDL_Scancode key, bool down, bool alt);
+  void ScriptedInput(const replay::Event& ev);
+  void OpenPad(int deviceIndex);
+  void ClosePad(SDL_JoystickID id, uint64_t timeMs);
+  void Frame();
   replay::Image Grab();
   void (*update_)() = nullptr;
   void (*render_proc_)() = nullptr;
   bool quit_ = false;
+  Uint64 clockBase_ = 0;
+  bool altHeld_[2] = {false, false};  // a script's left and right Alt
+  std::vector<SDL_GameController*> pads_;
 };
 
 Engine* g_engine = nullptr;
@@ -155,54 +168,150 @@ void Window::SetCaption(const char* text, bool) {
   if (window_) SDL_SetWindowTitle(window_, caption_.c_str());
 }
 
+// The largest size of the frame's shape no bigger than w x h.
+void ShrinkKeepingShape(int frameW, int frameH, int maxW, int maxH, int& w, int& h) {
+  if (w <= maxW && h <= maxH) return;
+  const double s = std::min(static_cast<double>(maxW) / frameW, static_cast<double>(maxH) / frameH);
+  w = std::max(1, static_cast<int>(frameW * s));
+  h = std::max(1, static_cast<int>(frameH * s));
+}
+
+void Window::PlaceOnDesktop(int& w, int& h) const {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    ShrinkKeepingShape(width_, height_, usable.w, usable.h, w, h);
+}
+
+void Window::FitInsideUsableBounds() {
+  // The title bar and the borders are only known once the window is up; with them the window
+  // must still fit the desktop's free area, or the title bar (and the way to move it) is lost.
+  SDL_Rect usable;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (fullScreen_ || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const int maxW = usable.w - left - right, maxH = usable.h - top - bottom;
+  if (maxW <= 0 || maxH <= 0 || (w <= maxW && h <= maxH)) return;
+  ShrinkKeepingShape(width_, height_, maxW, maxH, w, h);
+  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowPosition(window_, usable.x + left + (maxW - w) / 2, usable.y + top + (maxH - h) / 2);
+}
+
 bool Window::SetMode(int, int width, int height, int, int) {
   width_ = width;
   height_ = height;
-  if (!window_) {
-    // Where the desktop cannot hold the frame, the window gets the largest size of the same
-    // aspect that fits, and the frame is scaled into it. The harness always wants the real size.
-    int w = width, h = height;
-    SDL_Rect usable;
-    if (!engine_.harness_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
-        (usable.w < width || usable.h < height)) {
-      const double s =
-          std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
-      w = std::max(1, static_cast<int>(width * s));
-      h = std::max(1, static_cast<int>(height * s));
-    }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                               h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (!window_) {
-      std::fprintf(stderr, "exgine: cannot open a %d x %d window: %s\n", w, h, SDL_GetError());
-      return false;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-      std::fprintf(stderr, "exgine: no OpenGL context: %s\n", SDL_GetError());
-      return false;
-    }
-    if (!engine_.harness_) SDL_GL_SetSwapInterval(1);
-    engine_.textures_.haveContext_ = true;
-    engine_.render_.SetRenderFlag(engine_.render_.renderFlag_);
-  } else {
-    SDL_SetWindowSize(window_, width, height);
+  if (window_) {
+    if (!fullScreen_) SDL_SetWindowSize(window_, width, height);
+    return true;
   }
-  UpdateViewport();
+  // A scripted run always has the frame's own size and forgets nothing it did not start with.
+  int w = width, h = height;
+  if (!engine_.harness_) {
+    settingsPath_ = WindowSettingsPath();
+    if (!settingsPath_.empty() && LoadWindowSettings(settingsPath_, settings_) &&
+        settings_.width > 0 && settings_.height > 0) {
+      w = settings_.width;
+      h = settings_.height;
+    }
+    PlaceOnDesktop(w, h);
+    settings_.width = w;
+    settings_.height = h;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  // Full screen from the start is asked for as the window is made; w x h stays the size to come
+  // back to.
+  fullScreen_ = settings_.fullScreen;
+  window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                                 (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (!window_) {
+    std::fprintf(stderr, "exgine: cannot open a %d x %d window: %s\n", w, h, SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, std::max(1, width / 4), std::max(1, height / 4));
+  const std::string dir = desktop::ExecutableDir();
+  if (SDL_Surface* icon =
+          SDL_LoadBMP((dir.empty() ? std::string("icon.bmp") : dir + "/icon.bmp").c_str())) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    std::fprintf(stderr, "exgine: no OpenGL context: %s\n", SDL_GetError());
+    return false;
+  }
+  if (!engine_.harness_) {
+    SDL_GL_SetSwapInterval(1);
+    FitInsideUsableBounds();
+  }
+  engine_.textures_.haveContext_ = true;
+  engine_.render_.SetRenderFlag(engine_.render_.renderFlag_);
   return true;
 }
 
-void Window::UpdateViewport() {
-  if (!window_ || width_ <= 0 || height_ <= 0) return;
+WindowState Window::State() const {
+  WindowState s;
+  if (window_) SDL_GetWindowSize(window_, &s.width, &s.height);
+  s.fullScreen = fullScreen_;
+  s.away = !focused_ || minimized_;
+  s.pads = pads_;
+  return s;
+}
+
+void Window::ToggleFullScreen() {
+  if (!window_) return;
+  if (!fullScreen_) SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
+  // The desktop's own resolution: no mode change, the frame is scaled into it.
+  if (SDL_SetWindowFullscreen(window_, fullScreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::fprintf(stderr, "exgine: cannot switch full screen: %s\n", SDL_GetError());
+    return;
+  }
+  fullScreen_ = !fullScreen_;
+  if (!fullScreen_) SDL_SetWindowSize(window_, settings_.width, settings_.height);
+  replay::Trace("window", fullScreen_ ? "full-screen" : "windowed");
+  SaveSettings();
+}
+
+void Window::OnWindowEvent(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED: minimized_ = false; break;
+    default: break;
+  }
+}
+
+void Window::Resize(int width, int height) {
+  if (window_ && !fullScreen_) SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::BeginFrame() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  const double s = std::min(static_cast<double>(dw) / width_, static_cast<double>(dh) / height_);
-  viewW_ = std::max(1, static_cast<int>(width_ * s + 0.5));
-  viewH_ = std::max(1, static_cast<int>(height_ * s + 0.5));
-  viewX_ = (dw - viewW_) / 2;
-  viewY_ = (dh - viewH_) / 2;
-  glViewport(viewX_, viewY_, viewW_, viewH_);
+  picture_.Begin(width_, height_, dw, dh);
+}
+
+void Window::SaveSettings() {
+  if (settingsPath_.empty() || !window_) return;
+  settings_.fullScreen = fullScreen_;
+  if (!fullScreen_) SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
+  if (!SaveWindowSettings(settingsPath_, settings_))
+    std::fprintf(stderr, "exgine: cannot keep the window's mode in %s\n", settingsPath_.c_str());
+}
+
+void Window::Close() {
+  SaveSettings();
+  if (context_) {
+    picture_.Release();
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
 }
 
 int Font::AddFace(const char* name, int size) {
@@ -362,19 +471,76 @@ void Sounds::PlaySound(uint32_t id, bool loop, float x, float, float fade) {
   }
 }
 
+// Sound systems complain on standard error when they find no card (ALSA alone writes a handful
+// of lines); while devices are tried that stream goes nowhere, and one line says the outcome.
+class StderrMuted {
+ public:
+  StderrMuted() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 2);
+      close(null);
+    }
+  }
+  ~StderrMuted() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, 2);
+      close(saved_);
+    }
+  }
+  StderrMuted(const StderrMuted&) = delete;
+  StderrMuted& operator=(const StderrMuted&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+bool OpenSoundWith(const char* driver) {
+  if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+// The system SDL_AUDIODRIVER names, else each real one in turn, and the silent dummy device last
+// so that sounds keep their timing and nothing else changes. Returns the driver in use, or empty.
+std::string OpenSoundDevice() {
+  StderrMuted quiet;
+  const char* asked = std::getenv("SDL_AUDIODRIVER");
+  if (asked && *asked) {
+    if (OpenSoundWith(nullptr)) return SDL_GetCurrentAudioDriver();
+  } else {
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+      const std::string name = SDL_GetAudioDriver(i);
+      if (name != "dummy" && name != "disk" && OpenSoundWith(name.c_str())) return name;
+    }
+  }
+  return OpenSoundWith("dummy") ? "dummy" : "";
+}
+
 Engine::Engine() : window_(*this), render_(*this) {
   harness_ = replay::Init();
+  clockBase_ = SDL_GetPerformanceCounter();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "exgine: SDL did not start: %s\n", SDL_GetError());
     std::exit(1);
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+  // A scripted run plugs in only the controllers its script names.
+  if (!harness_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "exgine: no game controllers: %s\n", SDL_GetError());
+  const std::string driver = OpenSoundDevice();
+  const char* asked = std::getenv("SDL_AUDIODRIVER");
+  if (!driver.empty()) {
     sounds_.open_ = true;
     Mix_AllocateChannels(32);
     Mix_QuerySpec(&sounds_.frequency_, &sounds_.format_, &sounds_.channels_);
-  } else {
-    std::fprintf(stderr, "exgine: no sound device (%s); playing nothing\n", SDL_GetError());
   }
+  if (driver.empty() || (driver == "dummy" && !(asked && std::string(asked) == "dummy")))
+    std::fprintf(stderr, "Helixtrek: no sound device found, running silent\n");
 }
 
 void Engine::RegisterProc(int kind, void (*proc)()) {
@@ -382,35 +548,130 @@ void Engine::RegisterProc(int kind, void (*proc)()) {
   if (kind == PROC_RENDER) render_proc_ = proc;
 }
 
-void Engine::PumpEvents() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) quit_ = true;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-      window_.UpdateViewport();
-    // A scripted run takes its keys from the script alone.
-    if (!harness_ && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP))
-      g_keys[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
+double Engine::ClockMs() const {
+  if (harness_) return static_cast<double>(replay::Now());
+  // Counted from start-up so that the product stays small and exact.
+  return static_cast<double>(SDL_GetPerformanceCounter() - clockBase_) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void Engine::Key(uint64_t timeMs, SDL_Scancode key, bool down, bool alt) {
+  // Alt+Enter belongs to the window, not to the game.
+  if (key == SDL_SCANCODE_RETURN && down && alt) {
+    window_.ToggleFullScreen();
+    return;
   }
-  if (!harness_) return;
-  for (const replay::Event& ev : replay::TakeDueInput()) {
-    if (ev.kind != replay::EventKind::KeyDown && ev.kind != replay::EventKind::KeyUp) continue;
-    SDL_Scancode sc = SDL_GetScancodeFromName(ev.key.c_str());
-    if (sc == SDL_SCANCODE_UNKNOWN) sc = SDL_GetScancodeFromKey(SDL_GetKeyFromName(ev.key.c_str()));
-    if (sc != SDL_SCANCODE_UNKNOWN) g_keys[sc] = ev.kind == replay::EventKind::KeyDown;
+  g_keys.Key(timeMs, key, down);
+}
+
+void Engine::OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) return;
+  // The same device may be announced twice (at start-up and as it is found).
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  for (SDL_GameController* open : pads_)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) == id) {
+      SDL_GameControllerClose(pad);
+      return;
+    }
+  pads_.push_back(pad);
+  window_.pads_ = static_cast<int>(pads_.size());
+}
+
+void Engine::ClosePad(SDL_JoystickID id, uint64_t timeMs) {
+  for (size_t i = 0; i < pads_.size(); ++i)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == id) {
+      SDL_GameControllerClose(pads_[i]);
+      pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(i));
+      g_keys.PadGone(timeMs);
+      break;
+    }
+  window_.pads_ = static_cast<int>(pads_.size());
+}
+
+void Engine::ScriptedInput(const replay::Event& ev) {
+  using replay::EventKind;
+  // Scripted input acts at the next update, as it always has.
+  switch (ev.kind) {
+    case EventKind::KeyDown:
+    case EventKind::KeyUp: {
+      SDL_Scancode sc = SDL_GetScancodeFromName(ev.key.c_str());
+      if (sc == SDL_SCANCODE_UNKNOWN)
+        sc = SDL_GetScancodeFromKey(SDL_GetKeyFromName(ev.key.c_str()));
+      const bool down = ev.kind == EventKind::KeyDown;
+      if (sc == SDL_SCANCODE_LALT) altHeld_[0] = down;
+      if (sc == SDL_SCANCODE_RALT) altHeld_[1] = down;
+      Key(0, sc, down, altHeld_[0] || altHeld_[1]);
+      break;
+    }
+    case EventKind::Window:
+      if (ev.name == "focus-lost") window_.OnWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+      if (ev.name == "focus-gained") window_.OnWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+      if (ev.name == "minimized") window_.OnWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+      if (ev.name == "restored") window_.OnWindowEvent(SDL_WINDOWEVENT_RESTORED);
+      if (ev.name == "resize") window_.Resize(ev.x, ev.y);
+      break;
+    case EventKind::PadAdded: ++window_.pads_; break;
+    case EventKind::PadRemoved:
+      window_.pads_ = std::max(0, window_.pads_ - 1);
+      g_keys.PadGone(0);
+      break;
+    case EventKind::PadDown:
+    case EventKind::PadUp:
+      g_keys.PadButton(0, SDL_GameControllerGetButtonFromString(ev.key.c_str()),
+                       ev.kind == EventKind::PadDown);
+      break;
+    case EventKind::PadAxis:
+      g_keys.PadAxis(0, SDL_GameControllerGetAxisFromString(ev.key.c_str()), ev.x);
+      break;
+    default: break;
   }
 }
 
+void Engine::PumpEvents() {
+  // SDL stamps events with its millisecond ticks; the loop's clock is another, so each event is
+  // placed by how long ago it happened.
+  const double now = ClockMs();
+  const Uint32 ticks = SDL_GetTicks();
+  auto when = [&](Uint32 stamp) {
+    const double ago = static_cast<double>(static_cast<Uint32>(ticks - stamp));
+    return static_cast<uint64_t>(std::max(0.0, now - ago));
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    // A scripted run takes its keys, focus and controllers from the script alone.
+    if (harness_) continue;
+    switch (e.type) {
+      case SDL_WINDOWEVENT: window_.OnWindowEvent(e.window.event); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (!e.key.repeat)
+          Key(when(e.key.timestamp), e.key.keysym.scancode, e.type == SDL_KEYDOWN,
+              (e.key.keysym.mod & KMOD_ALT) != 0);
+        break;
+      case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which, when(e.cdevice.timestamp)); break;
+      default: g_keys.Feed(e, when(e.common.timestamp)); break;
+    }
+  }
+  if (!harness_) return;
+  for (const replay::Event& ev : replay::TakeDueInput()) ScriptedInput(ev);
+}
+
 replay::Image Engine::Grab() {
+  // The frame as the game drew it, at its own size, from whichever buffer it went into.
   replay::Image image;
-  image.width = window_.viewW_;
-  image.height = window_.viewH_;
+  image.width = window_.width_;
+  image.height = window_.height_;
   image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
   std::vector<uint8_t> rows(image.rgba.size());
-  glReadBuffer(GL_BACK);
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(window_.viewX_, window_.viewY_, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
-               rows.data());
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   const size_t stride = static_cast<size_t>(image.width) * 4;
   for (int y = 0; y < image.height; ++y)
     std::memcpy(image.rgba.data() + y * stride, rows.data() + (image.height - 1 - y) * stride,
@@ -419,34 +680,50 @@ replay::Image Engine::Grab() {
   return image;
 }
 
-uint64_t NowMs(bool harness) {
-  if (harness) return replay::Now();
-  return SDL_GetPerformanceCounter() * 1000 / SDL_GetPerformanceFrequency();
+void Engine::Frame() {
+  if (window_.window_) window_.BeginFrame();
+  if (render_proc_) render_proc_();
+  if (harness_) replay::FinishFrame([this] { return Grab(); });
+  if (window_.window_) {
+    window_.Present();
+    SDL_GL_SwapWindow(window_.window_);
+  }
+  if (harness_) {
+    replay::AdvanceClock();
+    if (replay::QuitRequested()) quit_ = true;
+  }
 }
+
+class EngineLoop final : public MainLoop {
+ public:
+  EngineLoop(Engine& engine, int updatesPerSecond, double refreshHz)
+      : MainLoop(updatesPerSecond, true, refreshHz), engine_(engine) {}
+
+ private:
+  double ClockMs() override { return engine_.ClockMs(); }
+  bool VirtualClock() override { return engine_.harness_; }
+  void Pump() override { engine_.PumpEvents(); }
+  void Update(uint64_t dueMs) override {
+    // The update reads the keys as they stood at its own moment.
+    g_keys.ApplyUntil(dueMs);
+    if (engine_.update_) engine_.update_();
+    g_keys.UpdateDone();
+  }
+  void Frame() override { engine_.Frame(); }
+  void Sleep(double ms) override { desktop::SleepMs(ms); }
+  bool Stopped() override { return engine_.quit_; }
+
+  Engine& engine_;
+};
 
 void Engine::RunLoop(int updatesPerSecond) {
   quit_ = false;
   harness_ = replay::Active();
-  TickClock clock(updatesPerSecond, NowMs(harness_));
-  while (!quit_) {
-    PumpEvents();
-    if (quit_) break;
-    for (uint64_t due = clock.Due(NowMs(harness_)); due > 0 && !quit_; --due) {
-      if (update_) update_();
-      clock.Ran();
-    }
-    if (quit_) break;
-    if (render_proc_) render_proc_();
-    if (harness_) replay::FinishFrame([this] { return Grab(); });
-    if (window_.window_) SDL_GL_SwapWindow(window_.window_);
-    if (harness_) {
-      replay::AdvanceClock();
-      if (replay::QuitRequested()) quit_ = true;
-    } else if (clock.Due(NowMs(false)) == 0) {
-      // Without vsync a frame with nothing new to show would only heat the machine.
-      SDL_Delay(1);
-    }
-  }
+  SDL_DisplayMode mode{};
+  double refresh = 0;
+  if (window_.window_ && SDL_GetWindowDisplayMode(window_.window_, &mode) == 0)
+    refresh = mode.refresh_rate;
+  EngineLoop(*this, updatesPerSecond, refresh).Run();
 }
 
 void Engine::Shutdown() {
@@ -457,10 +734,9 @@ void Engine::Shutdown() {
     Mix_CloseAudio();
     sounds_.open_ = false;
   }
-  if (window_.context_) SDL_GL_DeleteContext(window_.context_);
-  if (window_.window_) SDL_DestroyWindow(window_.window_);
-  window_.context_ = nullptr;
-  window_.window_ = nullptr;
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  window_.Close();
   SDL_Quit();
 }
 
@@ -478,11 +754,11 @@ exgine::IEngineRoot* exInit(int, int) {
 int16_t GetAsyncKeyState(int virtualKey) {
   const SDL_Scancode sc = exgine::ScancodeOfVirtualKey(virtualKey);
   if (sc == SDL_SCANCODE_UNKNOWN) return 0;
-  bool down = exgine::g_keys[sc];
+  bool down = exgine::g_keys.Down(sc);
   // Shift, Control and Alt stand for either key of the pair.
-  if (virtualKey == 0x10) down = down || exgine::g_keys[SDL_SCANCODE_RSHIFT];
-  if (virtualKey == 0x11) down = down || exgine::g_keys[SDL_SCANCODE_RCTRL];
-  if (virtualKey == 0x12) down = down || exgine::g_keys[SDL_SCANCODE_RALT];
+  if (virtualKey == 0x10) down = down || exgine::g_keys.Down(SDL_SCANCODE_RSHIFT);
+  if (virtualKey == 0x11) down = down || exgine::g_keys.Down(SDL_SCANCODE_RCTRL);
+  if (virtualKey == 0x12) down = down || exgine::g_keys.Down(SDL_SCANCODE_RALT);
   return down ? static_cast<int16_t>(0x8000) : 0;
 }
 

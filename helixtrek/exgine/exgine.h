@@ -7,14 +7,25 @@
 
 namespace exgine {
 
+// What the window is doing, for the game's pause and its state dumps.
+struct WindowState {
+  int width = 0, height = 0;  // the window's client size
+  bool fullScreen = false;
+  bool away = false;  // the player is elsewhere: the window lost the focus or was minimised
+  int pads = 0;       // game controllers plugged in
+};
+
 class IWindowService {
  public:
   virtual ~IWindowService() = default;
   // The flag asks for the caption to be shown at once (it always is here).
   virtual void SetCaption(const char* text, bool show) = 0;
-  // Mode 0 is a window. Where the desktop is smaller than width x height the frame is shown
-  // scaled down with its aspect kept; bits and refresh are wishes the desktop decides.
+  // Mode 0 is a window, which the player may resize or switch to full screen at the desktop's
+  // own resolution with Alt+Enter (the last choice is kept for the next run). The frame is drawn
+  // at width x height and shown scaled into the window with its aspect kept; a window that would
+  // not fit on the desktop starts smaller. Bits and refresh are wishes the desktop decides.
   virtual bool SetMode(int mode, int width, int height, int bits, int refresh) = 0;
+  virtual WindowState State() const = 0;
 };
 
 class IFont {
@@ -76,7 +87,9 @@ class IEngineRoot {
   virtual ISoundService* Sound() = 0;
   virtual void RegisterProc(int kind, void (*proc)()) = 0;
   // Calls the update `updatesPerSecond` times a second of (virtual or real) time, making up
-  // missed updates before each frame, and the render once a frame, until Quit.
+  // missed updates before each frame, and the render once a frame, until Quit. Frames come at
+  // most once a refresh of the display: where the buffer swap does not wait for it, the loop
+  // sleeps the rest of the period itself.
   virtual void RunLoop(int updatesPerSecond) = 0;
   virtual void Quit() = 0;
 };
@@ -86,8 +99,9 @@ class IEngineRoot {
 // The one export. Both arguments are reserved (0). The root lives until exit.
 exgine::IEngineRoot* exInit(int reserved1, int reserved2);
 
-// The asynchronous key state with Windows virtual-key codes: the high bit (0x8000) is set while
-// the key is down.
+// The asynchronous key state with Windows virtual-key codes, read by the key's position: the high
+// bit (0x8000) is set while the key is down, and in the first update after a press however short.
+// A game controller holds the keys it stands for (see input.h).
 int16_t GetAsyncKeyState(int virtualKey);
 
 enum { MB_OK = 0x0, MB_ICONWARNING = 0x30, MB_ICONERROR = 0x10 };

@@ -17,6 +17,11 @@ class TickClock {
     const uint64_t total = elapsed * static_cast<uint64_t>(rate_) / 1000;
     return total > done_ ? total - done_ : 0;
   }
+  // The moment the next update stands for: the first millisecond at which it is due.
+  uint64_t NextDueMs() const {
+    const uint64_t n = (done_ + 1) * 1000;
+    return startMs_ + (n + static_cast<uint64_t>(rate_) - 1) / static_cast<uint64_t>(rate_);
+  }
   void Ran() { ++done_; }
   uint64_t Done() const { return done_; }
 

@@ -1,5 +1,7 @@
 #include "game.h"
 
+#include <GL/gl.h>
+
 #include <ctime>
 
 #include "enemies.h"
@@ -20,6 +22,7 @@ int FontHandle = -1;
 MemoryStream LevelTextStream;
 std::vector<std::string> LevelLines;
 uint64_t UpdateCount = 0;
+TPause Pause;
 
 namespace {
 
@@ -27,6 +30,7 @@ constexpr int kHoldUpdates = 300;
 // Virtual keys of the arrows in latch order (up, right, down, left), and Escape.
 constexpr int kArrowKeys[4] = {0x26, 0x27, 0x28, 0x25};
 constexpr int kEscapeKey = 0x1B;
+constexpr int kPauseKey = 'P';
 
 bool KeyDown(int vk) {
   return (GetAsyncKeyState(vk) & 0x8000) != 0;
@@ -39,6 +43,16 @@ void TakeHeldCopy() {
 void DumpState(replay::StateDump& d) {
   d.Add("updates", UpdateCount);
   d.Add("game_state", static_cast<int>(GameState));
+  d.Add("paused", Pause.Active());
+  d.Add("paused_by_key", Pause.byKey);
+  if (Engine.window) {
+    const exgine::WindowState w = Engine.window->State();
+    d.Add("window_width", w.width);
+    d.Add("window_height", w.height);
+    d.Add("full_screen", w.fullScreen);
+    d.Add("away", w.away);
+    d.Add("pads", w.pads);
+  }
   d.Add("level", PlayerState.levelNumber);
   d.Add("grid_width", Grid.width);
   d.Add("grid_height", Grid.height);
@@ -116,12 +130,22 @@ void StepLatch(TDirectionLatch& latch, const bool down[4]) {
   }
 }
 
+bool StepPause(TPause& pause, bool playing, bool pDown, bool away) {
+  if (pDown && !pause.keyWasDown && playing) pause.byKey = !pause.byKey;
+  pause.keyWasDown = pDown;
+  pause.away = playing && away;
+  return playing && pause.Active();
+}
+
 void UpdateTick() {
   ++UpdateCount;
   bool down[4];
   for (int d = 0; d < 4; ++d) down[d] = KeyDown(kArrowKeys[d]);
   DirectionLatch.escape = KeyDown(kEscapeKey);
   if (DirectionLatch.escape && Engine.root) Engine.root->Quit();
+  // A paused game keeps its latch as it was: arrows pressed meanwhile are not taken.
+  const bool away = Engine.window && Engine.window->State().away;
+  if (StepPause(Pause, GameState == gsPlay, KeyDown(kPauseKey), away)) return;
   StepLatch(DirectionLatch, down);
   switch (GameState) {
     case gsMenu: MenuUpdate(); break;
@@ -206,6 +230,33 @@ void RenderFrame() {
     case gsPlay: PlayRender(); break;
     default: break;
   }
+  if (GameState == gsPlay && Pause.Active()) PausedRender();
+}
+
+void PausedRender() {
+  // The still picture dimmed, and the word large enough to read across the room: the game's one
+  // font is small, so it is drawn four times its size.
+  Engine.texture->UnbindTexture(0);
+  Engine.render->SetBlendMode(1);
+  glColor4ub(0, 0, 0, 160);
+  glBegin(GL_QUADS);
+  glVertex2f(0, 0);
+  glVertex2f(1024, 0);
+  glVertex2f(1024, 768);
+  glVertex2f(0, 768);
+  glEnd();
+  glPushMatrix();
+  glTranslatef(512 - 4 * 21, 384 - 4 * 10, 0);
+  glScalef(4, 4, 1);
+  glColor4ub(120, 255, 160, 255);
+  Engine.render->TextOut(FontHandle, "PAUSED", 0, 0);
+  glPopMatrix();
+  if (Pause.byKey) {
+    glColor4ub(200, 200, 200, 255);
+    Engine.render->TextOut(FontHandle, "P - CONTINUE", 512 - 37, 384 + 20);
+  }
+  glColor4ub(255, 255, 255, 255);
+  Engine.texture->UnbindTexture(0);
 }
 
 int RunGame() {

@@ -54,8 +54,22 @@ extern std::vector<std::string> LevelLines;
 // Updates run since start-up (for the state dump).
 extern uint64_t UpdateCount;
 
+// Play stands still while the player is away from the window, or has pressed P (again to go
+// on). The menu never pauses. Escape still ends the game.
+struct TPause {
+  bool byKey = false;
+  bool away = false;
+  bool keyWasDown = false;  // P in the last update, so that holding it toggles once
+  bool Active() const { return byKey || away; }
+};
+extern TPause Pause;
+// One update's worth of pausing: P and the window's focus. True when play stands still.
+bool StepPause(TPause& pause, bool playing, bool pDown, bool away);
+
 void UpdateTick();
 void RenderFrame();
+// The paused picture drawn over play.
+void PausedRender();
 void MenuUpdate();
 void PlayUpdate();
 void StartNewGame();

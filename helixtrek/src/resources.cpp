@@ -4,6 +4,7 @@
 
 #include "archive.h"
 #include "game.h"
+#include "paths.h"
 #include "player.h"
 #include "render.h"
 
@@ -83,7 +84,9 @@ uint32_t LoadSound(const std::string& name) {
 }
 
 void LoadResources() {
-  OpenArchive("cr.scd");
+  // Beside the program, wherever it was started from.
+  const std::string dir = desktop::ExecutableDir();
+  OpenArchive(dir.empty() ? "cr.scd" : dir + "/cr.scd");
 
   TPlayerState& p = PlayerState;
   const uint8_t cycle[6] = {0, 1, 2, 3, 2, 1};

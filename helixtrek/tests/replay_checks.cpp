@@ -366,4 +366,133 @@ TEST(ReplayArena, TheCapsuleOpensTheExitAndTheExitLeadsToLevelOne) {
   EXPECT_GT(hatch.g, hatch.b);
 }
 
+TEST(ReplayTap, ArrowTapsShorterThanAFrameTurnTheCreature) {
+  // Left went down and up between two frames; the update after them still saw it.
+  const auto tapped = LoadState("tapped");
+  EXPECT_EQ(tapped.at("held_left"), "1");
+  // Then the same route as the walk replay's longer presses: into the NEW GAME drop.
+  const auto turned = LoadState("turned");
+  EXPECT_EQ(Num(turned, "player_x"), 448);
+  EXPECT_EQ(turned.at("player_direction"), "2");
+  EXPECT_GT(Num(turned, "player_y"), 384);
+}
+
+TEST(ReplayElsewhere, FindsItsArchiveAndDrawsTheSameMenu) {
+  EXPECT_FALSE(TraceHas("messagebox"));
+  EXPECT_FALSE(TraceHas("missing-file"));
+  EXPECT_EQ(LoadState("menu").at("game_state"), "1");
+  // The start replay ran from the game's own folder with the same seed and timing.
+  const replay::Image here = LoadCapture("menu");
+  const replay::Image home = replay::check::LoadPng(replay::check::OutDir() + "/../start/menu.png");
+  ASSERT_EQ(here.width, home.width);
+  ASSERT_EQ(here.height, home.height);
+  EXPECT_EQ(replay::check::DifferentShare(here, home, 0), 0.0);
+}
+
+TEST(ReplayFullScreen, AltEnterSwitchesToTheDesktopSizeAndBackToTheSameWindow) {
+  const auto windowed = LoadState("windowed");
+  const auto full = LoadState("full");
+  const auto again = LoadState("windowed-again");
+  EXPECT_EQ(windowed.at("full_screen"), "0");
+  EXPECT_EQ(full.at("full_screen"), "1");
+  EXPECT_EQ(again.at("full_screen"), "0");
+  // Full screen takes the desktop's size, which is larger than the window here.
+  EXPECT_GT(Num(full, "window_width"), Num(windowed, "window_width"));
+  EXPECT_GT(Num(full, "window_height"), Num(windowed, "window_height"));
+  EXPECT_EQ(Num(again, "window_width"), Num(windowed, "window_width"));
+  EXPECT_EQ(Num(again, "window_height"), Num(windowed, "window_height"));
+  // Enter without Alt is the game's key, not the window's.
+  EXPECT_EQ(LoadState("plain-enter").at("full_screen"), "0");
+  EXPECT_GE(FirstTraceAt("window full-screen"), 600);
+  EXPECT_GE(FirstTraceAt("window windowed"), 1100);
+  EXPECT_EQ(FirstTraceAt("window full-screen", 1100), -1);
+}
+
+TEST(ReplayFullScreen, ThePictureKeepsItsOwnSizeInAnyWindow) {
+  const auto resized = LoadState("resized");
+  EXPECT_EQ(Num(resized, "window_width"), 800);
+  EXPECT_EQ(Num(resized, "window_height"), 500);
+  for (const char* name : {"full", "resized"}) {
+    const replay::Image shot = LoadCapture(name);
+    EXPECT_EQ(shot.width, 1024) << name;
+    EXPECT_EQ(shot.height, 768) << name;
+    // The whole menu is there: the labels along the bottom and the title.
+    EXPECT_GT(BrightPixels(shot, 452, 680, 60, 14), 30) << name;
+    EXPECT_GT(BrightPixels(shot, 200, 235, 600, 45, 180), 2000) << name;
+  }
+}
+
+TEST(ReplayPause, LeavingTheWindowPausesPlayAndComingBackResumes) {
+  // The menu goes on while the player is away.
+  const auto menuAway = LoadState("menu-away");
+  EXPECT_EQ(menuAway.at("away"), "1");
+  EXPECT_EQ(menuAway.at("paused"), "0");
+  const auto playing = LoadState("playing");
+  const auto away = LoadState("away");
+  const auto stillAway = LoadState("still-away");
+  const auto back = LoadState("back");
+  ASSERT_EQ(playing.at("game_state"), "2");
+  EXPECT_EQ(playing.at("paused"), "0");
+  EXPECT_EQ(away.at("paused"), "1");
+  EXPECT_EQ(away.at("paused_by_key"), "0");
+  // Nothing moves for the 800 ms away, though updates keep coming.
+  for (const char* key : {"player_x", "player_y", "energy", "enemy0_x", "enemy0_y"})
+    EXPECT_EQ(away.at(key), stillAway.at(key)) << key;
+  EXPECT_GT(Num(stillAway, "updates"), Num(away, "updates"));
+  EXPECT_EQ(back.at("paused"), "0");
+  EXPECT_NE(back.at("player_x"), stillAway.at("player_x"));
+  // Minimising is being away as well.
+  EXPECT_EQ(LoadState("minimized").at("paused"), "1");
+  EXPECT_EQ(LoadState("restored").at("paused"), "0");
+}
+
+TEST(ReplayPause, PPausesPlayUntilPressedAgain) {
+  const auto paused = LoadState("p-paused");
+  const auto still = LoadState("p-still");
+  const auto resumed = LoadState("p-resumed");
+  EXPECT_EQ(paused.at("paused_by_key"), "1");
+  EXPECT_EQ(paused.at("paused"), "1");
+  for (const char* key : {"player_x", "player_y", "energy", "enemy0_x", "held_left"})
+    EXPECT_EQ(paused.at(key), still.at(key)) << key;
+  EXPECT_EQ(resumed.at("paused"), "0");
+  EXPECT_NE(resumed.at("player_x"), still.at("player_x"));
+}
+
+TEST(ReplayPause, ThePausedPictureIsDimmedAndSaysSo) {
+  using replay::check::MeanColour;
+  const replay::Image playing = LoadCapture("playing");
+  for (const char* name : {"away", "p-paused"}) {
+    SCOPED_TRACE(name);
+    const replay::Image paused = LoadCapture(name);
+    // The level's walls at the top left: the same view, dimmed to well under two thirds.
+    EXPECT_LT(MeanColour(paused, 0, 0, 64, 64).b * 3, MeanColour(playing, 0, 0, 64, 64).b * 2);
+    // "PAUSED" large and green across the middle, where play showed none of that green.
+    int green = 0, before = 0;
+    for (int y = 350; y < 400; ++y)
+      for (int x = 420; x < 600; ++x) {
+        const auto p = replay::check::PixelAt(paused, x, y),
+                   q = replay::check::PixelAt(playing, x, y);
+        green += p.g > 200 && p.r < 160;
+        before += q.g > 200 && q.r < 160;
+      }
+    EXPECT_GT(green, before + 700);
+  }
+}
+
+TEST(ReplayPad, TheControllerSteersPausesAndEndsTheGame) {
+  EXPECT_EQ(LoadState("plugged").at("pads"), "1");
+  // The d-pad and the stick took the walk's route into the game.
+  const auto walking = LoadState("menu-walking");
+  EXPECT_EQ(Num(walking, "player_x"), 448);
+  EXPECT_EQ(walking.at("player_direction"), "2");
+  EXPECT_EQ(LoadState("level0").at("game_state"), "2");
+  EXPECT_EQ(LoadState("stick-held").at("held_left"), "1");
+  EXPECT_EQ(LoadState("pad-paused").at("paused_by_key"), "1");
+  EXPECT_EQ(LoadState("pad-resumed").at("paused"), "0");
+  EXPECT_EQ(LoadState("dpad-up").at("held_up"), "1");
+  EXPECT_EQ(LoadState("unplugged").at("pads"), "0");
+  // B, on a controller plugged in again, ended the game before the last dump.
+  EXPECT_FALSE(std::filesystem::exists(replay::check::OutDir() + "/never.txt"));
+}
+
 }  // namespace

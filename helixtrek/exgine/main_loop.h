@@ -1,0 +1,56 @@
+// The engine's loop, apart from the window so that it can be run on a made-up clock: events, the
+// fixed-rate updates that have come due, one frame, then a sleep when the display's swap did not
+// hold the frame back itself. Updates keep their own rate whatever the frame rate is.
+#pragma once
+
+#include <cstdint>
+
+#include "pacing.h"
+#include "tick_clock.h"
+
+namespace exgine {
+
+class MainLoop {
+ public:
+  MainLoop(int updatesPerSecond, bool vsyncAsked, double refreshHz)
+      : rate_(updatesPerSecond), pacer_(vsyncAsked, refreshHz) {}
+  virtual ~MainLoop() = default;
+
+  void Run() {
+    TickClock ticks(rate_, static_cast<uint64_t>(ClockMs()));
+    while (!Stopped()) {
+      const double start = ClockMs();
+      Pump();
+      for (uint64_t due = ticks.Due(static_cast<uint64_t>(ClockMs())); due > 0 && !Stopped();
+           --due) {
+        Update(ticks.NextDueMs());
+        ticks.Ran();
+      }
+      if (Stopped()) break;
+      Frame();
+      // A virtual clock only moves by frames; sleeping would just slow the run down.
+      if (VirtualClock()) continue;
+      const double end = ClockMs();
+      Sleep(pacer_.AfterSwap(end, end - start));
+    }
+  }
+
+  const desktop::FramePacer& Pacer() const { return pacer_; }
+
+ protected:
+  virtual double ClockMs() = 0;
+  virtual bool VirtualClock() = 0;
+  virtual void Pump() = 0;
+  // `dueMs` is the moment on the loop's clock the update stands for.
+  virtual void Update(uint64_t dueMs) = 0;
+  // Draws and shows one frame (the buffer swap included).
+  virtual void Frame() = 0;
+  virtual void Sleep(double ms) = 0;
+  virtual bool Stopped() = 0;
+
+ private:
+  int rate_;
+  desktop::FramePacer pacer_;
+};
+
+}  // namespace exgine

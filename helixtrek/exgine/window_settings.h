@@ -1,0 +1,22 @@
+// The window's last mode, kept between runs in the player's config folder
+// ($XDG_CONFIG_HOME/helixtrek/window.ini): full screen or not, and the size of the window.
+#pragma once
+
+#include <string>
+
+namespace exgine {
+
+struct WindowSettings {
+  bool fullScreen = false;
+  int width = 0, height = 0;  // the window's client size; 0 when never resized
+};
+
+// The file's place, or empty when the user has no home to keep it in.
+std::string WindowSettingsPath();
+// Lines "key=value"; unknown keys and bad values are skipped, so an old or hand-edited file
+// never stops the game. Returns false when the file cannot be read.
+bool LoadWindowSettings(const std::string& path, WindowSettings& settings);
+// Creates the folder when needed; writes a whole new file and renames it over the old one.
+bool SaveWindowSettings(const std::string& path, const WindowSettings& settings);
+
+}  // namespace exgine
