@@ -7,6 +7,8 @@
 #include <AL/alc.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "letterbox.h"
 #include "replay.h"
 #include "zengl_api.h"
+#include "zgl_audio.h"
 #include "zgl_files.h"
 #include "zgl_input.h"
 #include "zgl_loop.h"
@@ -301,6 +305,14 @@ void SetFullScreen(bool on) {
   if (!e.window || on == IsFullScreen()) return;
   if (on) {
     SDL_GetWindowSize(e.window, &e.windowW, &e.windowH);
+    // As at start: a borderless window over the whole screen first, for displays where no
+    // window manager is there to carry out the full-screen request.
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(WindowDisplay(), &screen) == 0) {
+      SDL_SetWindowBordered(e.window, SDL_FALSE);
+      SDL_SetWindowPosition(e.window, screen.x, screen.y);
+      SDL_SetWindowSize(e.window, screen.w, screen.h);
+    }
     SDL_SetWindowFullscreen(e.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(e.window, 0);
@@ -571,6 +583,29 @@ void BeginFrame() {
 void StateAdd(void* context, const char* key, const char* value) {
   static_cast<replay::StateDump*>(context)->Add(key, value);
 }
+
+// Standard error points nowhere while this lives.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 ALuint NewSource() {
   ALuint src = 0;
@@ -944,14 +979,27 @@ ZGL_EXPORT void cam2d_Apply(const zglTCamera2D* camera) {
 ZGL_EXPORT bool snd_Init() {
   Engine& e = E();
   if (e.soundOn) return true;
-  e.alDevice = alcOpenDevice(nullptr);
-  if (!e.alDevice) return false;
-  e.alContext = alcCreateContext(e.alDevice, nullptr);
-  if (!e.alContext || !alcMakeContextCurrent(e.alContext)) {
-    if (e.alContext) alcDestroyContext(e.alContext);
-    alcCloseDevice(e.alDevice);
-    e.alContext = nullptr;
-    e.alDevice = nullptr;
+  if (const char* sdl = std::getenv("SDL_AUDIODRIVER"); sdl && !std::getenv("ALSOFT_DRIVERS")) {
+    const std::string drivers = zgl::OpenAlDrivers(sdl);
+    if (!drivers.empty()) setenv("ALSOFT_DRIVERS", drivers.c_str(), 0);
+  }
+  {
+    // Without a sound card OpenAL and the ALSA library below it print several lines of their
+    // own; the one line below says what matters.
+    QuietStderr quiet;
+    e.alDevice = alcOpenDevice(nullptr);
+    if (e.alDevice) {
+      e.alContext = alcCreateContext(e.alDevice, nullptr);
+      if (!e.alContext || !alcMakeContextCurrent(e.alContext)) {
+        if (e.alContext) alcDestroyContext(e.alContext);
+        alcCloseDevice(e.alDevice);
+        e.alContext = nullptr;
+        e.alDevice = nullptr;
+      }
+    }
+  }
+  if (!e.alDevice) {
+    std::fprintf(stderr, "No sound device could be opened: the game runs silent\n");
     return false;
   }
   e.soundOn = true;
