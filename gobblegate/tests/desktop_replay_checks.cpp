@@ -122,7 +122,7 @@ TEST(Away, TapsShorterThanAFrameStillAct) {
   const State w = LoadState("tapped_w");
   EXPECT_EQ(w.at("moving"), "1");
   EXPECT_EQ(w.at("hero_heading"), "90");
-  // A click 5 ms long fires the blue portal, once.
+  // A click 5 ms long fires the first portal, once.
   EXPECT_NE(LoadState("clicked").at("portal1"), "closed");
   EXPECT_EQ(CountTrace("portalgun_shoot1"), 1);
 }

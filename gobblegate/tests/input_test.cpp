@@ -157,7 +157,7 @@ TEST(Pad, AStickAndAKeyHoldingTheSameArrowLetGoOnlyTogether) {
   in.OnPadEvent(PadAxisEvent(SDL_CONTROLLER_AXIS_LEFTY, -30000));
   in.OnPadEvent(PadAxisEvent(SDL_CONTROLLER_AXIS_LEFTY, 0));
   EXPECT_TRUE(in.KeyDown(kUp));
-  in.ReleaseAll(kFromPadButton | kFromPadStick | kFromPadTrigger);  // pad pulled out
+  in.ReleaseAll(kFromPad);  // pad pulled out
   EXPECT_TRUE(in.KeyDown(kUp));
   in.SetKey(kUp, false);
   in.EndUpdate();

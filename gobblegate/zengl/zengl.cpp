@@ -345,7 +345,7 @@ void ClosePad(SDL_JoystickID id) {
     break;
   }
   // What the pad held is let go, or a key would stay held with nothing left to release it.
-  e.input.ReleaseAll(zgl::kFromPadButton | zgl::kFromPadStick | zgl::kFromPadTrigger);
+  e.input.ReleaseAll(zgl::kFromPad);
 }
 
 bool InitWindow() {
@@ -473,7 +473,6 @@ void ReplayWindow(const replay::Event& ev) {
 
 void ReplayInput() {
   Engine& e = E();
-  constexpr uint8_t kPadSources = zgl::kFromPadButton | zgl::kFromPadStick | zgl::kFromPadTrigger;
   for (const replay::Event& ev : replay::TakeDueInput()) {
     switch (ev.kind) {
       case replay::EventKind::KeyDown:
@@ -500,7 +499,7 @@ void ReplayInput() {
       case replay::EventKind::PadAxis:
         e.input.PadAxis(SDL_GameControllerGetAxisFromString(ev.key.c_str()), ev.x);
         break;
-      case replay::EventKind::PadRemoved: e.input.ReleaseAll(kPadSources); break;
+      case replay::EventKind::PadRemoved: e.input.ReleaseAll(zgl::kFromPad); break;
       default: break;
     }
   }

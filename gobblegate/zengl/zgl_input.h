@@ -25,6 +25,7 @@ enum InputSource : uint8_t {
   kFromPadStick = 4,
   kFromPadTrigger = 8,
 };
+constexpr uint8_t kFromPad = kFromPadButton | kFromPadStick | kFromPadTrigger;
 
 class Input {
  public:
