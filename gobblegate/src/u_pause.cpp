@@ -25,17 +25,20 @@ bool UpdatePause() {
   const bool pDown = key_Down(K_P);
   const bool pPressed = pDown && !PWasDown;
   PWasDown = pDown;
+  const bool was = Paused;
+  const bool away = !wnd_IsActive();
   if (CurrentState == gsMenu) {
     Paused = PausedByFocus = false;
-    return false;
+  } else {
+    if (pPressed) {
+      Paused = !Paused;
+      PausedByFocus = false;
+    }
+    if (away && !Paused) Paused = PausedByFocus = true;
+    if (!away && Paused && PausedByFocus) Paused = PausedByFocus = false;
   }
-  const bool away = !wnd_IsActive();
-  if (pPressed) {
-    Paused = !Paused;
-    PausedByFocus = false;
-  }
-  if (away && !Paused) Paused = PausedByFocus = true;
-  if (!away && Paused && PausedByFocus) Paused = PausedByFocus = false;
+  // Music and sounds hold with the play, and go on from where they were.
+  if (Paused != was) snd_PauseAll(Paused);
   return Paused;
 }
 

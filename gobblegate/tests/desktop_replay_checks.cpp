@@ -90,6 +90,9 @@ TEST(Away, FocusLossHoldsPlayAndItsReturnResumes) {
   EXPECT_EQ(Num(still, "ticks"), Num(away, "ticks"));
   EXPECT_EQ(back.at("paused"), "no");
   EXPECT_GT(Num(back, "ticks"), Num(still, "ticks"));
+  // Sound holds with play: away, back, P, P, minimised, restored.
+  EXPECT_EQ(CountTrace(" sound-pause"), 3);
+  EXPECT_EQ(CountTrace(" sound-resume"), 3);
   const State minimized = LoadState("minimized"), restored = LoadState("restored");
   EXPECT_EQ(minimized.at("paused"), "away");
   EXPECT_EQ(restored.at("paused"), "no");

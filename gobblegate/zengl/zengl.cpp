@@ -83,6 +83,8 @@ struct Engine {
   ALCdevice* alDevice = nullptr;
   ALCcontext* alContext = nullptr;
   bool soundOn = false;
+  bool soundPaused = false;
+  std::vector<ALuint> pausedVoices;  // held by snd_PauseAll, to go on where they stopped
 
   std::vector<std::unique_ptr<zglTTexture>> textures;
   std::vector<std::unique_ptr<zglTRenderTarget>> targets;
@@ -1092,6 +1094,28 @@ ZGL_EXPORT void snd_SetVolume(zglPSound sound, int32_t id, float volume) {
 
 ZGL_EXPORT void snd_SetSpeed(zglPSound sound, int32_t id, float speed) {
   ForVoices(sound, id, [&](size_t, ALuint src) { alSourcef(src, AL_PITCH, speed); });
+}
+
+// Every voice that is playing holds where it is, and goes on from there when let go again.
+ZGL_EXPORT void snd_PauseAll(bool pause) {
+  Engine& e = E();
+  if (pause == e.soundPaused) return;
+  e.soundPaused = pause;
+  Trace(pause ? "sound-pause" : "sound-resume", "");
+  if (!pause) {
+    for (ALuint src : e.pausedVoices) alSourcePlay(src);
+    e.pausedVoices.clear();
+    return;
+  }
+  for (auto& sound : e.sounds) {
+    for (ALuint src : sound->sources) {
+      ALint state = 0;
+      alGetSourcei(src, AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING) continue;
+      alSourcePause(src);
+      e.pausedVoices.push_back(src);
+    }
+  }
 }
 
 // The table holds whole degrees; the four quarter turns are exact so that walking along a row

@@ -129,6 +129,7 @@ typedef void (*zglStateHook)(zglStateAdd add, void* context);
   X(void, snd_Stop, (zglPSound sound, int32_t id))                                              \
   X(void, snd_SetVolume, (zglPSound sound, int32_t id, float volume))                           \
   X(void, snd_SetSpeed, (zglPSound sound, int32_t id, float speed))                             \
+  X(void, snd_PauseAll, (bool pause))                                                           \
   X(float, m_Cos, (int32_t angle))                                                              \
   X(float, m_Sin, (int32_t angle))                                                              \
   X(float, m_Angle, (float x1, float y1, float x2, float y2))                                   \
