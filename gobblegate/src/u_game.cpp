@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -337,6 +338,14 @@ int GameMain() {
   // The engine and every data file lie beside the program; a desktop menu or a file manager
   // starts it from some other folder.
   const std::string home = desktop::ExecutableDir();
+  // Files named relative to the folder the program was started from keep pointing there.
+  if (char cwd[4096]; getcwd(cwd, sizeof cwd)) {
+    for (const char* var : {"REPLAY_SCRIPT", "REPLAY_OUT"}) {
+      const char* value = std::getenv(var);
+      if (value && *value && *value != '/')
+        setenv(var, (std::string(cwd) + "/" + value).c_str(), 1);
+    }
+  }
   if (!home.empty() && chdir(home.c_str()) != 0)
     std::fprintf(stderr, "%s: cannot enter the game's folder\n", home.c_str());
   const std::string engine = (home.empty() ? "" : home + "/") + kEngineLibrary;
