@@ -99,8 +99,12 @@ TEST(Away, FocusLossHoldsPlayAndItsReturnResumes) {
 }
 
 TEST(Away, TheMenuDoesNotPause) {
-  // The W tap came in the menu; nothing there waits for the player.
-  EXPECT_EQ(LoadState("tapped_w").at("paused"), "no");
+  const State away = LoadState("menu_away");
+  EXPECT_EQ(away.at("state"), "menu");
+  EXPECT_EQ(away.at("window_active"), "0");
+  EXPECT_EQ(away.at("paused"), "no");
+  // Written at the first frame at or after 100 ms; every millisecond until then was played.
+  EXPECT_GE(Num(away, "ticks"), 100);
 }
 
 TEST(Away, PTappedWithinAFramePausesAndResumes) {
