@@ -1,16 +1,22 @@
 #include "u_game.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cfenv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
+#include "paths.h"
 #include "u_const.h"
 #include "u_gui.h"
 #include "u_messages.h"
 #include "u_music.h"
+#include "u_pause.h"
+#include "u_settings.h"
 
 namespace gg {
 
@@ -61,6 +67,7 @@ void DumpState(zglStateAdd add, void* context) {
   };
   put("state", StateName(CurrentState));
   put("state_code", std::to_string(CurrentState));
+  put("paused", Paused ? (PausedByFocus ? "away" : "key") : "no");
   put("level", std::to_string(Level));
   put("ticks", std::to_string(TickCount));
   put("map_file", Map.fileName);
@@ -211,6 +218,11 @@ void GameLoad() {
 
 void GameUpdate(double elapsed) {
   mouse_ClearState();
+  if (UpdatePause()) {
+    // Time does not pass while paused; Esc still ends the game where it would in play.
+    if (CurrentState != gsIntermission && key_Press(K_ESCAPE)) zgl_Exit();
+    return;
+  }
   TickAccumulator = float(double(TickAccumulator) + elapsed);
   while (TickAccumulator >= 1) {
     TickAccumulator -= 1;
@@ -267,10 +279,20 @@ void GameDraw() {
     case gsIntermission: DrawChasePicture(); break;
     default: break;
   }
+  DrawPauseOverlay();
   DrawGuiCursor();
 }
 
-void GameExit() {}
+void GameExit() {
+  SaveScreenSettings();
+}
+
+void SaveScreenSettings() {
+  TScreenSettings s;
+  s.fullScreen = scr_IsFullScreen();
+  wnd_GetSize(&s.windowWidth, &s.windowHeight);
+  WriteScreenSettings(SettingsPath(), s);
+}
 
 void StartIntermission() {
   IntermissionTimer = 0;
@@ -313,8 +335,23 @@ int GameMain() {
   // Every rounding of a coordinate or an angle is to the nearest, ties to even.
   std::fesetround(FE_TONEAREST);
   ResetPortalTable();
-  if (!zglLoad()) {
-    zglReportMissing();
+  // The engine and every data file lie beside the program; a desktop menu or a file manager
+  // starts it from some other folder.
+  const std::string home = desktop::ExecutableDir();
+  // Files named relative to the folder the program was started from keep pointing there.
+  if (char cwd[4096]; getcwd(cwd, sizeof cwd)) {
+    for (const char* var : {"REPLAY_SCRIPT", "REPLAY_OUT"}) {
+      const char* value = std::getenv(var);
+      if (value && *value && *value != '/')
+        setenv(var, (std::string(cwd) + "/" + value).c_str(), 1);
+    }
+  }
+  if (!home.empty() && chdir(home.c_str()) != 0)
+    std::fprintf(stderr, "%s: cannot enter the game's folder\n", home.c_str());
+  const std::string engine = (home.empty() ? "" : home + "/") + kEngineLibrary;
+  std::string reason;
+  if (!zglLoad(engine, &reason)) {
+    zglReportMissing(reason);
     return 1;
   }
   zgl_Reg(SYS_LOAD, reinterpret_cast<void*>(&GameLoad));
@@ -324,7 +361,9 @@ int GameMain() {
   zgl_SetStateHook(&DumpState);
   wnd_SetCaption("Gobbler Portal");
   wnd_ShowCursor(false);
-  scr_SetOptions(640, 480, 0, true, true);
+  const TScreenSettings screen = ReadScreenSettings(SettingsPath());
+  scr_SetOptions(640, 480, 0, screen.fullScreen, true);
+  wnd_SetSize(uint16_t(screen.windowWidth), uint16_t(screen.windowHeight));
   zgl_Init(0, 0);
   return 0;
 }

@@ -71,6 +71,8 @@ void GameLoad();
 void GameUpdate(double elapsed);
 void GameDraw();
 void GameExit();
+// Remembers full screen or window, and the window's size, for the next start.
+void SaveScreenSettings();
 void IntermissionTick();
 void PlayTick();
 void UpdateShots();

@@ -24,11 +24,22 @@ struct Noop<R (*)(A...)> {
   }
 };
 
+// The loader's own words usually start with the path it was given; the line says the path once.
+std::string LoaderReason(const std::string& path) {
+  const char* why = dlerror();
+  std::string text = why ? why : "unknown reason";
+  if (text.compare(0, path.size() + 2, path + ": ") == 0) text.erase(0, path.size() + 2);
+  return path + ": " + text;
+}
+
 }  // namespace
 
-bool zglLoad(const std::string& path) {
+bool zglLoad(const std::string& path, std::string* reason) {
   void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!lib) return false;
+  if (!lib) {
+    if (reason) *reason = LoaderReason(path);
+    return false;
+  }
 #define ZGL_BIND(ret, name, params)                                              \
   name = reinterpret_cast<ret(*) params>(dlsym(lib, #name));                     \
   if (!name) {                                                                   \
@@ -40,9 +51,10 @@ bool zglLoad(const std::string& path) {
   return true;
 }
 
-void zglReportMissing() {
-  static const char* kText = "Error while loading ZenGL";
-  std::fprintf(stderr, "%s\n", kText);
+void zglReportMissing(const std::string& detail) {
+  std::string text = "Error while loading ZenGL";
+  if (!detail.empty()) text += "\n" + detail;
+  std::fprintf(stderr, "%s\n", text.c_str());
   // The game links no windowing library of its own, so the box comes from SDL found at run time,
   // and only where there is a display to show it on. Under the replay harness nothing may wait
   // for a click.
@@ -53,7 +65,7 @@ void zglReportMissing() {
   using ShowBox = int (*)(uint32_t, const char*, const char*, void*);
   auto show = reinterpret_cast<ShowBox>(dlsym(sdl, "SDL_ShowSimpleMessageBox"));
   constexpr uint32_t kErrorIcon = 0x10;  // SDL_MESSAGEBOX_ERROR
-  if (show) show(kErrorIcon, "Error", kText, nullptr);
+  if (show) show(kErrorIcon, "Error", text.c_str(), nullptr);
 }
 
 }  // namespace gg

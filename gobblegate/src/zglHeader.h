@@ -16,11 +16,12 @@ ZGL_API(ZGL_POINTER)
 constexpr const char* kEngineLibrary = "Data/Engine/ZenGL.so";
 
 // Loads the library at `path` and binds every call it exports. A call the library lacks stays
-// unbound (null). Returns false when the library itself cannot be loaded.
-bool zglLoad(const std::string& path = kEngineLibrary);
+// unbound (null). Returns false when the library itself cannot be loaded; `reason` then gets
+// "<path>: <the loader's reason>".
+bool zglLoad(const std::string& path = kEngineLibrary, std::string* reason = nullptr);
 
 // Tells the player the engine is missing: a message box where a display is there, and always
-// the same line on standard error.
-void zglReportMissing();
+// on standard error. The first line is always the same; `detail` follows on a line of its own.
+void zglReportMissing(const std::string& detail = {});
 
 }  // namespace gg

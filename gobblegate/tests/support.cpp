@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "u_pause.h"
 #include "writers.h"
 
 namespace gg::test {
@@ -16,6 +17,7 @@ std::array<bool, 256> PressedKeys{};
 int ExitCalls = 0;
 std::array<bool, 8> HeldButtons{};
 int MouseX = 320, MouseY = 240;
+bool WindowActive = true;
 
 namespace {
 
@@ -30,6 +32,9 @@ bool FakeMouseDown(uint8_t button) {
 }
 void FakeExit() {
   ++ExitCalls;
+}
+bool FakeWindowActive() {
+  return WindowActive;
 }
 int32_t FakeMouseX() {
   return MouseX;
@@ -61,6 +66,9 @@ void ResetGame() {
   MouseX = 320;
   MouseY = 240;
   zgl_Exit = FakeExit;
+  wnd_IsActive = FakeWindowActive;
+  WindowActive = true;
+  ResetPause();
   HeldKeys.fill(false);
   PressedKeys.fill(false);
   ExitCalls = 0;

@@ -21,6 +21,8 @@ extern int ExitCalls;
 // Mouse buttons (0 left, 2 right) the fake reports as held, and the pointer in frame pixels.
 extern std::array<bool, 8> HeldButtons;
 extern int MouseX, MouseY;
+// Whether the fake window has the focus.
+extern bool WindowActive;
 
 // The same characters as the maze layouts: '#' wall, 'X' wall without portals, 'D' door,
 // ' ' floor, '.' pellet, 'E' energizer, 'T' tutorial, 'P' start, 'G' ghost home, 'O' marker.

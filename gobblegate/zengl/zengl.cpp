@@ -7,6 +7,8 @@
 #include <AL/alc.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -14,13 +16,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "letterbox.h"
 #include "replay.h"
 #include "zengl_api.h"
+#include "zgl_audio.h"
 #include "zgl_files.h"
+#include "zgl_input.h"
+#include "zgl_loop.h"
 
 #define ZGL_EXPORT __attribute__((visibility("default")))
 
@@ -56,17 +63,16 @@ struct Engine {
   int width = 640, height = 480;
   bool fullScreen = false, vsync = false;
   bool running = false;
+  int windowW = 0, windowH = 0;  // the window's size when it is not full screen; 0: not chosen
+  bool focused = true, minimized = false;
 
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   GLuint frameFbo = 0, frameTexture = 0;
   zglPRenderTarget target = nullptr;  // none: the frame
 
-  std::array<bool, 256> keyDown{};
-  std::array<bool, 256> keyPress{};
-  std::array<bool, 3> mouseDown{};
-  std::array<bool, 3> mouseClick{};
-  int mouseX = 0, mouseY = 0;
+  zgl::Input input;
+  std::vector<SDL_GameController*> pads;
 
   uint32_t tint = 0xFFFFFF;
   uint32_t colorMode = 0;
@@ -77,6 +83,8 @@ struct Engine {
   ALCdevice* alDevice = nullptr;
   ALCcontext* alContext = nullptr;
   bool soundOn = false;
+  bool soundPaused = false;
+  std::vector<ALuint> pausedVoices;  // held by snd_PauseAll, to go on where they stopped
 
   std::vector<std::unique_ptr<zglTTexture>> textures;
   std::vector<std::unique_ptr<zglTRenderTarget>> targets;
@@ -95,49 +103,20 @@ void Trace(std::string_view kind, std::string_view detail) {
   if (replay::Active()) replay::Trace(kind, detail);
 }
 
-// Scan codes of the keys the engine knows, by SDL scan code.
-uint8_t KeyCode(SDL_Scancode sc) {
-  static const char* letters = "QWERTYUIOPASDFGHJKLZXCVBNM";
-  static const uint8_t letterCodes[26] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18,
-                                          0x19, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25,
-                                          0x26, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32};
-  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
-    const char letter = char('A' + (sc - SDL_SCANCODE_A));
-    for (int i = 0; i < 26; ++i)
-      if (letters[i] == letter) return letterCodes[i];
-  }
-  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return uint8_t(0x02 + (sc - SDL_SCANCODE_1));
-  switch (sc) {
-    case SDL_SCANCODE_ESCAPE: return 0x01;
-    case SDL_SCANCODE_BACKSPACE: return 0x0E;
-    case SDL_SCANCODE_TAB: return 0x0F;
-    case SDL_SCANCODE_RETURN: return 0x1C;
-    case SDL_SCANCODE_LCTRL: return 0x1D;
-    case SDL_SCANCODE_LSHIFT: return 0x2A;
-    case SDL_SCANCODE_RSHIFT: return 0x36;
-    case SDL_SCANCODE_LALT: return 0x38;
-    case SDL_SCANCODE_SPACE: return 0x39;
-    case SDL_SCANCODE_UP: return 0xC8;
-    case SDL_SCANCODE_LEFT: return 0xCB;
-    case SDL_SCANCODE_RIGHT: return 0xCD;
-    case SDL_SCANCODE_DOWN: return 0xD0;
-    default: return 0;
-  }
+bool AltHeld() {
+  const zgl::Input& in = E().input;
+  return in.KeyDown(zgl::KeyCode(SDL_SCANCODE_LALT)) || in.KeyDown(zgl::KeyCode(SDL_SCANCODE_RALT));
 }
 
-void SetKey(SDL_Scancode sc, bool down) {
-  const uint8_t code = KeyCode(sc);
-  if (!code) return;
-  Engine& e = E();
-  if (down && !e.keyDown[code]) e.keyPress[code] = true;
-  e.keyDown[code] = down;
-}
+void ToggleFullScreen();
 
-void SetMouse(int button, bool down) {
-  if (button < 0 || button > 2) return;
-  Engine& e = E();
-  if (down && !e.mouseDown[button]) e.mouseClick[button] = true;
-  e.mouseDown[button] = down;
+// Alt+Enter switches between a window and full screen and is not a key of the game.
+void OnKey(SDL_Scancode sc, bool down, bool altHeld, bool repeat) {
+  if (down && altHeld && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) {
+    if (!repeat) ToggleFullScreen();
+    return;
+  }
+  E().input.SetKey(zgl::KeyCode(sc), down);
 }
 
 int SdlButton(uint8_t b) {
@@ -149,14 +128,12 @@ int SdlButton(uint8_t b) {
   }
 }
 
-// Where the frame lies in the window: scaled with its aspect kept, black bars around it.
-SDL_Rect FrameRect() {
+// Where the frame lies in the window's drawable.
+desktop::Rect FrameRect() {
   Engine& e = E();
   int ww = e.width, wh = e.height;
   SDL_GL_GetDrawableSize(e.window, &ww, &wh);
-  const double scale = std::min(double(ww) / e.width, double(wh) / e.height);
-  const int w = int(e.width * scale), h = int(e.height * scale);
-  return {(ww - w) / 2, (wh - h) / 2, w, h};
+  return desktop::FitPicture(ww, wh, e.width, e.height);
 }
 
 void WindowToFrame(int wx, int wy, int& fx, int& fy) {
@@ -164,11 +141,10 @@ void WindowToFrame(int wx, int wy, int& fx, int& fy) {
   int winW = 0, winH = 0, drawW = 0, drawH = 0;
   SDL_GetWindowSize(e.window, &winW, &winH);
   SDL_GL_GetDrawableSize(e.window, &drawW, &drawH);
-  const double px = winW ? double(wx) * drawW / winW : wx;
-  const double py = winH ? double(wy) * drawH / winH : wy;
-  const SDL_Rect r = FrameRect();
-  fx = r.w ? int(std::floor((px - r.x) * e.width / r.w)) : 0;
-  fy = r.h ? int(std::floor((py - r.y) * e.height / r.h)) : 0;
+  // Window points and drawable pixels differ on high-density screens.
+  const int px = winW ? int(int64_t(wx) * drawW / winW) : wx;
+  const int py = winH ? int(int64_t(wy) * drawH / winH) : wy;
+  desktop::WindowToPicture(FrameRect(), e.width, e.height, px, py, fx, fy);
 }
 
 void ApplyProjection(int w, int h) {
@@ -283,18 +259,117 @@ zglPTexture NewTexture(int w, int h, const uint8_t* rgba, uint32_t flags) {
   return e.textures.back().get();
 }
 
+int WindowDisplay() {
+  const int display = E().window ? SDL_GetWindowDisplayIndex(E().window) : 0;
+  return display < 0 ? 0 : display;
+}
+
+// A window size that fits on its screen together with its frame and title bar: the size asked
+// for, or by default the largest whole multiple of the picture that fits, and never more than the
+// usable part of the screen (the desktop less its panels). The picture keeps its own size inside
+// and is letterboxed.
+void FitWindowSize(int& w, int& h) {
+  Engine& e = E();
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(WindowDisplay(), &usable) != 0 &&
+      SDL_GetDisplayBounds(WindowDisplay(), &usable) != 0) {
+    if (w <= 0 || h <= 0) w = e.width, h = e.height;
+    return;
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  // Before the window manager has framed the window its borders are unknown: leave room for a
+  // title bar of the usual height.
+  constexpr int kTitleBar = 32;
+  if (!e.window || SDL_GetWindowBordersSize(e.window, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0)
+    top = kTitleBar;
+  const int maxW = std::max(1, usable.w - left - right);
+  const int maxH = std::max(1, usable.h - top - bottom);
+  if (w <= 0 || h <= 0) {
+    const int k = std::max(1, std::min(maxW / e.width, maxH / e.height));
+    w = e.width * k;
+    h = e.height * k;
+  }
+  w = std::clamp(w, 1, maxW);
+  h = std::clamp(h, 1, maxH);
+}
+
+bool IsFullScreen() {
+  Engine& e = E();
+  if (!e.window) return e.fullScreen;
+  return (SDL_GetWindowFlags(e.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Full screen is the desktop's own mode (no mode change); the window keeps the size it had, to
+// come back to.
+void SetFullScreen(bool on) {
+  Engine& e = E();
+  if (!e.window || on == IsFullScreen()) return;
+  if (on) {
+    SDL_GetWindowSize(e.window, &e.windowW, &e.windowH);
+    // As at start: a borderless window over the whole screen first, for displays where no
+    // window manager is there to carry out the full-screen request.
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(WindowDisplay(), &screen) == 0) {
+      SDL_SetWindowBordered(e.window, SDL_FALSE);
+      SDL_SetWindowPosition(e.window, screen.x, screen.y);
+      SDL_SetWindowSize(e.window, screen.w, screen.h);
+    }
+    SDL_SetWindowFullscreen(e.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(e.window, 0);
+    SDL_SetWindowBordered(e.window, SDL_TRUE);
+    FitWindowSize(e.windowW, e.windowH);
+    SDL_SetWindowSize(e.window, e.windowW, e.windowH);
+    const int display = WindowDisplay();
+    SDL_SetWindowPosition(e.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
+  e.fullScreen = on;
+  Trace("window", on ? "full-screen" : "windowed");
+}
+
+void ToggleFullScreen() {
+  SetFullScreen(!IsFullScreen());
+}
+
+void OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) E().pads.push_back(pad);
+}
+
+void ClosePad(SDL_JoystickID id) {
+  Engine& e = E();
+  for (auto it = e.pads.begin(); it != e.pads.end(); ++it) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
+    SDL_GameControllerClose(*it);
+    e.pads.erase(it);
+    break;
+  }
+  // What the pad held is let go, or a key would stay held with nothing left to release it.
+  e.input.ReleaseAll(zgl::kFromPad);
+}
+
 bool InitWindow() {
   Engine& e = E();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "Cannot start the video: %s\n", SDL_GetError());
     return false;
   }
+  // Game controllers are welcome but not needed: without them the game plays on.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = e.width, h = e.height;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+  if (replay::Active()) {
+    e.windowW = e.width;
+    e.windowH = e.height;
+  } else {
+    FitWindowSize(e.windowW, e.windowH);
+  }
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = e.windowW, h = e.windowH;
   // Full screen is the desktop's own mode: the frame is scaled into it. The window starts as a
   // borderless one of the desktop's size, so that it covers the screen even where no window
   // manager is there to honour the full-screen request. Under the replay harness the frame is
@@ -313,6 +388,12 @@ bool InitWindow() {
     return false;
   }
   if (fullScreen) SDL_SetWindowFullscreen(e.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  e.fullScreen = fullScreen;
+  if (SDL_Surface* icon = SDL_LoadBMP("icon.bmp")) {
+    SDL_SetWindowIcon(e.window, icon);
+    SDL_FreeSurface(icon);
+  }
+  e.input.SetPicture(e.width, e.height);
   e.context = SDL_GL_CreateContext(e.window);
   if (!e.context) {
     std::fprintf(stderr, "Cannot create the OpenGL context: %s\n", SDL_GetError());
@@ -356,27 +437,71 @@ replay::Image GrabFrame() {
   return img;
 }
 
+void OnFocus(bool focused) {
+  Engine& e = E();
+  e.focused = focused;
+  // Keys and buttons let go while the window is away are never reported to it.
+  if (!focused) e.input.ReleaseAll(zgl::kFromKeyboard);
+}
+
+void OnWindowEvent(const SDL_WindowEvent& w) {
+  Engine& e = E();
+  switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: OnFocus(false); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: OnFocus(true); break;
+    case SDL_WINDOWEVENT_MINIMIZED: e.minimized = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: e.minimized = false; break;
+    default: break;
+  }
+}
+
+void ReplayWindow(const replay::Event& ev) {
+  Engine& e = E();
+  if (ev.name == "focus-lost") {
+    OnFocus(false);
+  } else if (ev.name == "focus-gained") {
+    OnFocus(true);
+  } else if (ev.name == "minimized") {
+    e.minimized = true;
+    OnFocus(false);
+  } else if (ev.name == "restored") {
+    e.minimized = false;
+    OnFocus(true);
+  } else if (ev.name == "resize" && !IsFullScreen()) {
+    SDL_SetWindowSize(e.window, ev.x, ev.y);
+  }
+}
+
 void ReplayInput() {
   Engine& e = E();
   for (const replay::Event& ev : replay::TakeDueInput()) {
     switch (ev.kind) {
       case replay::EventKind::KeyDown:
       case replay::EventKind::KeyUp:
-        SetKey(SDL_GetScancodeFromName(ev.key.c_str()), ev.kind == replay::EventKind::KeyDown);
+        OnKey(SDL_GetScancodeFromName(ev.key.c_str()), ev.kind == replay::EventKind::KeyDown,
+              AltHeld(), false);
         break;
-      case replay::EventKind::MouseMove:
-        e.mouseX = ev.x;
-        e.mouseY = ev.y;
-        break;
+      case replay::EventKind::MouseMove: e.input.MoveMouse(ev.x, ev.y); break;
       case replay::EventKind::MouseDown:
       case replay::EventKind::MouseUp: {
         const int b = ev.button == replay::MouseButton::Left     ? 0
                       : ev.button == replay::MouseButton::Right  ? 2
                       : ev.button == replay::MouseButton::Middle ? 1
                                                                  : -1;
-        SetMouse(b, ev.kind == replay::EventKind::MouseDown);
+        e.input.SetButton(b, ev.kind == replay::EventKind::MouseDown);
         break;
       }
+      case replay::EventKind::Window: ReplayWindow(ev); break;
+      case replay::EventKind::PadDown:
+      case replay::EventKind::PadUp:
+        e.input.PadButton(SDL_GameControllerGetButtonFromString(ev.key.c_str()),
+                          ev.kind == replay::EventKind::PadDown);
+        break;
+      case replay::EventKind::PadAxis:
+        e.input.PadAxis(SDL_GameControllerGetAxisFromString(ev.key.c_str()), ev.x);
+        break;
+      case replay::EventKind::PadRemoved: e.input.ReleaseAll(zgl::kFromPad); break;
       default: break;
     }
   }
@@ -387,20 +512,31 @@ void PollEvents() {
   SDL_Event ev;
   const bool scripted = replay::Active();
   while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_QUIT) {
+      e.running = false;
+      continue;
+    }
+    if (scripted) continue;  // the script is the only player
     switch (ev.type) {
-      case SDL_QUIT: e.running = false; break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (!scripted) SetKey(ev.key.keysym.scancode, ev.type == SDL_KEYDOWN);
+        OnKey(ev.key.keysym.scancode, ev.type == SDL_KEYDOWN, (ev.key.keysym.mod & KMOD_ALT) != 0,
+              ev.key.repeat != 0);
         break;
-      case SDL_MOUSEMOTION:
-        if (!scripted) WindowToFrame(ev.motion.x, ev.motion.y, e.mouseX, e.mouseY);
+      case SDL_MOUSEMOTION: {
+        int x = 0, y = 0;
+        WindowToFrame(ev.motion.x, ev.motion.y, x, y);
+        e.input.MoveMouse(x, y);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (!scripted) SetMouse(SdlButton(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN);
+        e.input.SetButton(SdlButton(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN);
         break;
-      default: break;
+      case SDL_WINDOWEVENT: OnWindowEvent(ev.window); break;
+      case SDL_CONTROLLERDEVICEADDED: OpenPad(ev.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: ClosePad(ev.cdevice.which); break;
+      default: e.input.OnPadEvent(ev); break;
     }
   }
   if (scripted) {
@@ -424,10 +560,11 @@ void ShowFrame() {
   glClearColor(0, 0, 0, 1);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT);
-  const SDL_Rect r = FrameRect();
+  const desktop::Rect r = FrameRect();
   // The frame's rows run top-down in our drawing space and bottom-up in GL's.
   glBlitFramebuffer(0, 0, e.width, e.height, r.x, wh - r.y - r.h, r.x + r.w, wh - r.y,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                    GL_COLOR_BUFFER_BIT,
+                    desktop::WholeMultiple(r, e.width, e.height) ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(e.window);
 }
 
@@ -447,6 +584,29 @@ void BeginFrame() {
 void StateAdd(void* context, const char* key, const char* value) {
   static_cast<replay::StateDump*>(context)->Add(key, value);
 }
+
+// Standard error points nowhere while this lives.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 ALuint NewSource() {
   ALuint src = 0;
@@ -501,19 +661,36 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   if (!InitWindow()) return;
   if (replay::Active()) {
     replay::SetStateHook([](replay::StateDump& dump) {
-      if (E().stateHook) E().stateHook(StateAdd, &dump);
+      Engine& e = E();
+      int w = 0, h = 0;
+      SDL_GetWindowSize(e.window, &w, &h);
+      dump.Add("window_size", std::to_string(w) + "x" + std::to_string(h));
+      dump.Add("full_screen", IsFullScreen());
+      dump.Add("window_active", e.focused && !e.minimized);
+      dump.Add("mouse", std::to_string(e.input.MouseX()) + " " + std::to_string(e.input.MouseY()));
+      std::string held;
+      for (uint8_t code : e.input.HeldKeys()) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", code);
+        held += (held.empty() ? "" : " ") + std::string(hex);
+      }
+      dump.Add("keys_held", held.empty() ? "none" : held);
+      if (e.stateHook) e.stateHook(StateAdd, &dump);
     });
   }
   e.running = true;
   if (e.load) e.load();
-  double last = NowMs();
+  SDL_DisplayMode mode{};
+  const double refreshHz =
+      SDL_GetWindowDisplayMode(e.window, &mode) == 0 ? double(mode.refresh_rate) : 0.0;
+  zgl::FrameClock clock(e.vsync, refreshHz);
+  clock.StartFrame(NowMs());
   while (e.running) {
     PollEvents();
     if (!e.running) break;
-    const double now = NowMs();
-    const double elapsed = now - last;
-    last = now;
+    const double elapsed = clock.StartFrame(NowMs());
     if (e.update) e.update(elapsed);
+    e.input.EndUpdate();
     if (!e.running) break;
     BeginFrame();
     if (e.draw) e.draw();
@@ -524,8 +701,8 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
       replay::AdvanceClock();
     }
     ShowFrame();
-    // Without a working swap interval the loop would spin; a frame never takes less than 1 ms.
-    if (!replay::Active() && NowMs() - now < 1.0) SDL_Delay(1);
+    // The replay clock is virtual: nothing is gained by waiting on it.
+    if (!replay::Active()) desktop::SleepMs(clock.AfterSwap(NowMs()));
   }
   if (e.exit) e.exit();
   for (auto& s : e.sounds) {
@@ -541,6 +718,8 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   e.alContext = nullptr;
   e.alDevice = nullptr;
   e.soundOn = false;
+  for (SDL_GameController* pad : e.pads) SDL_GameControllerClose(pad);
+  e.pads.clear();
   SDL_GL_DeleteContext(e.context);
   SDL_DestroyWindow(e.window);
   e.context = nullptr;
@@ -573,30 +752,56 @@ ZGL_EXPORT void scr_SetOptions(uint16_t width, uint16_t height, uint16_t, bool f
   e.vsync = vsync;
 }
 
+ZGL_EXPORT bool wnd_IsActive() {
+  return E().focused && !E().minimized;
+}
+
+ZGL_EXPORT void wnd_SetSize(uint16_t width, uint16_t height) {
+  Engine& e = E();
+  e.windowW = width;
+  e.windowH = height;
+  if (e.window && !IsFullScreen()) {
+    FitWindowSize(e.windowW, e.windowH);
+    SDL_SetWindowSize(e.window, e.windowW, e.windowH);
+  }
+}
+
+ZGL_EXPORT void wnd_GetSize(int32_t* width, int32_t* height) {
+  Engine& e = E();
+  int w = e.windowW, h = e.windowH;
+  if (e.window && !IsFullScreen()) SDL_GetWindowSize(e.window, &w, &h);
+  if (width) *width = w;
+  if (height) *height = h;
+}
+
+ZGL_EXPORT bool scr_IsFullScreen() {
+  return IsFullScreen();
+}
+
 ZGL_EXPORT bool key_Down(uint8_t code) {
-  return E().keyDown[code];
+  return E().input.KeyDown(code);
 }
 ZGL_EXPORT bool key_Press(uint8_t code) {
-  return E().keyPress[code];
+  return E().input.KeyPress(code);
 }
 ZGL_EXPORT void key_ClearState() {
-  E().keyPress.fill(false);
+  E().input.ClearKeyPresses();
 }
 
 ZGL_EXPORT int32_t mouse_X() {
-  return E().mouseX;
+  return E().input.MouseX();
 }
 ZGL_EXPORT int32_t mouse_Y() {
-  return E().mouseY;
+  return E().input.MouseY();
 }
 ZGL_EXPORT bool mouse_Down(uint8_t button) {
-  return button < 3 && E().mouseDown[button];
+  return E().input.ButtonDown(button);
 }
 ZGL_EXPORT bool mouse_Click(uint8_t button) {
-  return button < 3 && E().mouseClick[button];
+  return E().input.ButtonClick(button);
 }
 ZGL_EXPORT void mouse_ClearState() {
-  E().mouseClick.fill(false);
+  E().input.ClearClicks();
 }
 
 ZGL_EXPORT zglPTexture tex_LoadFromFile(const char* fileName, uint32_t transparentColor,
@@ -775,14 +980,27 @@ ZGL_EXPORT void cam2d_Apply(const zglTCamera2D* camera) {
 ZGL_EXPORT bool snd_Init() {
   Engine& e = E();
   if (e.soundOn) return true;
-  e.alDevice = alcOpenDevice(nullptr);
-  if (!e.alDevice) return false;
-  e.alContext = alcCreateContext(e.alDevice, nullptr);
-  if (!e.alContext || !alcMakeContextCurrent(e.alContext)) {
-    if (e.alContext) alcDestroyContext(e.alContext);
-    alcCloseDevice(e.alDevice);
-    e.alContext = nullptr;
-    e.alDevice = nullptr;
+  if (const char* sdl = std::getenv("SDL_AUDIODRIVER"); sdl && !std::getenv("ALSOFT_DRIVERS")) {
+    const std::string drivers = zgl::OpenAlDrivers(sdl);
+    if (!drivers.empty()) setenv("ALSOFT_DRIVERS", drivers.c_str(), 0);
+  }
+  {
+    // Without a sound card OpenAL and the ALSA library below it print several lines of their
+    // own; the one line below says what matters.
+    QuietStderr quiet;
+    e.alDevice = alcOpenDevice(nullptr);
+    if (e.alDevice) {
+      e.alContext = alcCreateContext(e.alDevice, nullptr);
+      if (!e.alContext || !alcMakeContextCurrent(e.alContext)) {
+        if (e.alContext) alcDestroyContext(e.alContext);
+        alcCloseDevice(e.alDevice);
+        e.alContext = nullptr;
+        e.alDevice = nullptr;
+      }
+    }
+  }
+  if (!e.alDevice) {
+    std::fprintf(stderr, "No sound device could be opened: the game runs silent\n");
     return false;
   }
   e.soundOn = true;
@@ -876,6 +1094,28 @@ ZGL_EXPORT void snd_SetVolume(zglPSound sound, int32_t id, float volume) {
 
 ZGL_EXPORT void snd_SetSpeed(zglPSound sound, int32_t id, float speed) {
   ForVoices(sound, id, [&](size_t, ALuint src) { alSourcef(src, AL_PITCH, speed); });
+}
+
+// Every voice that is playing holds where it is, and goes on from there when let go again.
+ZGL_EXPORT void snd_PauseAll(bool pause) {
+  Engine& e = E();
+  if (pause == e.soundPaused) return;
+  e.soundPaused = pause;
+  Trace(pause ? "sound-pause" : "sound-resume", "");
+  if (!pause) {
+    for (ALuint src : e.pausedVoices) alSourcePlay(src);
+    e.pausedVoices.clear();
+    return;
+  }
+  for (auto& sound : e.sounds) {
+    for (ALuint src : sound->sources) {
+      ALint state = 0;
+      alGetSourcei(src, AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING) continue;
+      alSourcePause(src);
+      e.pausedVoices.push_back(src);
+    }
+  }
 }
 
 // The table holds whole degrees; the four quarter turns are exact so that walking along a row

@@ -53,6 +53,7 @@ enum : uint32_t {
 // Key codes the engine reports (keyboard scan codes).
 enum : uint8_t {
   K_ESCAPE = 0x01,
+  K_P = 0x19,
   K_W = 0x11,
   K_A = 0x1E,
   K_S = 0x1F,
@@ -79,6 +80,10 @@ typedef void (*zglStateHook)(zglStateAdd add, void* context);
   X(void, zgl_Exit, ())                                                                         \
   X(void, wnd_SetCaption, (const char* caption))                                                \
   X(void, wnd_ShowCursor, (bool show))                                                          \
+  X(bool, wnd_IsActive, ())                                                                     \
+  X(void, wnd_SetSize, (uint16_t width, uint16_t height))                                       \
+  X(void, wnd_GetSize, (int32_t * width, int32_t * height))                                     \
+  X(bool, scr_IsFullScreen, ())                                                                 \
   X(void, scr_SetOptions,                                                                       \
     (uint16_t width, uint16_t height, uint16_t refresh, bool fullScreen, bool vsync))           \
   X(bool, key_Down, (uint8_t code))                                                             \
@@ -124,6 +129,7 @@ typedef void (*zglStateHook)(zglStateAdd add, void* context);
   X(void, snd_Stop, (zglPSound sound, int32_t id))                                              \
   X(void, snd_SetVolume, (zglPSound sound, int32_t id, float volume))                           \
   X(void, snd_SetSpeed, (zglPSound sound, int32_t id, float speed))                             \
+  X(void, snd_PauseAll, (bool pause))                                                           \
   X(float, m_Cos, (int32_t angle))                                                              \
   X(float, m_Sin, (int32_t angle))                                                              \
   X(float, m_Angle, (float x1, float y1, float x2, float y2))                                   \

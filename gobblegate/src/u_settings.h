@@ -1,0 +1,23 @@
+// What the game remembers between runs: whether it was left full screen or in a window, and the
+// window's size. Kept in the user's configuration folder, since the game's own folder may be
+// installed where the player cannot write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace gg {
+
+struct TScreenSettings {
+  bool fullScreen = true;
+  int32_t windowWidth = 0, windowHeight = 0;  // 0: the engine chooses
+};
+
+// $XDG_CONFIG_HOME/gobblegate/settings.ini (or ~/.config/...); empty when neither is known.
+std::string SettingsPath();
+// Missing or unreadable lines keep their defaults.
+TScreenSettings ReadScreenSettings(const std::string& path);
+// Creates the folder when needed; returns false when the file cannot be written.
+bool WriteScreenSettings(const std::string& path, const TScreenSettings& settings);
+
+}  // namespace gg
