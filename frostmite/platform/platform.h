@@ -181,9 +181,6 @@ bool FileExists(const std::string& path);
 // Reports a file the game wanted and could not open (to the harness's trace).
 void ReportMissingFile(const std::string& path);
 
-// The folder of the running program, without a trailing separator.
-std::string ProgramFolder();
-
 // Releases SDL at exit.
 void Quit();
 

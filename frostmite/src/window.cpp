@@ -4,8 +4,10 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "config.h"
 #include "gamelog.h"
 #include "map.h"
 #include "random.h"
@@ -351,8 +353,16 @@ int64_t GetTimeMs() {
   int64_t frequency = 0, count = 0;
   QueryPerformanceFrequency(frequency);
   QueryPerformanceCounter(count);
+  return CounterToMs(count, frequency);
+}
+
+int64_t CounterToMs(int64_t count, int64_t frequency) {
   if (frequency <= 0) return 0;
-  return std::llround(static_cast<double>(count * 1000) / static_cast<double>(frequency));
+  // Whole seconds and the rest apart: count * 1000 would overflow after about 107 days of a
+  // nanosecond counter.
+  const int64_t seconds = count / frequency, rest = count % frequency;
+  return seconds * 1000 +
+         std::llround(static_cast<double>(rest) * 1000.0 / static_cast<double>(frequency));
 }
 
 void SetWindowCaption(const std::string& text) {
@@ -362,6 +372,10 @@ void SetWindowCaption(const std::string& text) {
 
 void LoadResources() {
   OpenLog();
+  for (const std::string& fallback : ConfigFallbacks) {
+    LogWrite("ERROR: " + fallback, true, true);
+    std::fprintf(stderr, "frostmite: %s\n", fallback.c_str());
+  }
   InitSound();
   glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
   TextFont = CreateBitmapFont(DeviceContext, "Arial", 8, 24);

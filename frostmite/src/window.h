@@ -44,6 +44,9 @@ int MainLoop();
 void ShutdownGame();
 void KillGameWindow();
 int64_t GetTimeMs();
+// A performance counter reading in milliseconds, rounded to nearest, for any count the 64-bit
+// counter can hold.
+int64_t CounterToMs(int64_t count, int64_t frequency);
 void SetVSync(int mode);
 void SetWindowCaption(const std::string& text);
 void LoadResources();

@@ -50,6 +50,32 @@ TEST(MainLoopSteps, PassesInBetweenAccumulate) {
   EXPECT_EQ(last, 1000u);
 }
 
+// The main loop's clock from a nanosecond counter, around the point (about 107 days of uptime)
+// where the counter times 1000 no longer fits in 64 bits, and at the counter's very end.
+TEST(MainLoopClock, NoJumpWhereCounterTimesAThousandOverflows) {
+  constexpr int64_t ns = 1'000'000'000;
+  auto exact = [](int64_t count, int64_t frequency) {
+    const __int128 scaled = static_cast<__int128>(count) * 1000;
+    return static_cast<int64_t>((scaled + frequency / 2) / frequency);
+  };
+  const int64_t edge = INT64_MAX / 1000;
+  for (int64_t count : {edge - 25'000'000, edge - 1, edge, edge + 1, edge + 25'000'000,
+                        INT64_MAX - 1'000'000, INT64_MAX})
+    EXPECT_EQ(CounterToMs(count, ns), exact(count, ns)) << count;
+  // Two passes 25 ms apart across the edge see 25 ms, so one step runs, not millions.
+  const int64_t before = CounterToMs(edge - 10'000'000, ns);
+  const int64_t after = CounterToMs(edge + 15'000'000, ns);
+  EXPECT_EQ(after - before, 25);
+  uint32_t last = static_cast<uint32_t>(before);
+  int ran = 0;
+  RunDueSteps(static_cast<uint32_t>(after), last, 25, [&] { ++ran; });
+  EXPECT_EQ(ran, 1);
+  // Other counter rates still round to the nearest millisecond.
+  EXPECT_EQ(CounterToMs(1'234'567, 1'000'000), 1235);
+  EXPECT_EQ(CounterToMs(3'579'545 * 2, 3'579'545), 2000);
+  EXPECT_EQ(CounterToMs(5, 0), 0);
+}
+
 class WindowInput : public ::testing::Test {
  protected:
   void SetUp() override {
