@@ -1,5 +1,6 @@
 #include "config.h"
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -81,15 +82,28 @@ void ReadConfig(const std::string& file) {
   HalfHeight = ScreenHeight / 2;
 }
 
-void SaveMediaSettings() {
+namespace {
+
+// Writes keys of the settings file, when there is one (saving never creates it).
+void SaveSettings(const std::vector<std::array<std::string, 3>>& values) {
   const std::string path = platform::ResolvePath(ConfigFileName);
   if (!platform::FileExists(path)) return;
   TiniFile ini(path);
-  ini.WriteString("Media", "PlayMusic", MusicEnabled ? "1" : "0");
-  ini.WriteString("Media", "PlaySound", SoundEnabled ? "1" : "0");
+  for (const auto& [section, key, value] : values) ini.WriteString(section, key, value);
   // The old file stays whole when the new one cannot be written; the switches still hold for
   // this run.
   if (!ini.UpdateFile()) LogWrite("ERROR: Unable to save " + ConfigFileName, true, true);
+}
+
+}  // namespace
+
+void SaveMediaSettings() {
+  SaveSettings({{"Media", "PlayMusic", MusicEnabled ? "1" : "0"},
+                {"Media", "PlaySound", SoundEnabled ? "1" : "0"}});
+}
+
+void SaveFullScreenSetting() {
+  SaveSettings({{"Screen", "FullScreen", FullScreen ? "1" : "0"}});
 }
 
 GamePlaces ChooseGamePlaces(const std::string& folder, bool folderWritable,

@@ -20,6 +20,8 @@ void ReadConfig(const std::string& file);
 extern std::vector<std::string> ConfigFallbacks;
 // Writes the two [Media] switches back, when the file exists.
 void SaveMediaSettings();
+// Writes [Screen] FullScreen back (the player's last Alt+Enter), when the file exists.
+void SaveFullScreenSetting();
 
 // A whole number as the settings hold it: leading blanks and a sign allowed, nothing after the
 // digits; nothing for any other text or a number out of range.
