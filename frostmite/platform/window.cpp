@@ -271,6 +271,13 @@ bool MakeSdlWindow(const PixelFormatDescriptor& pfd) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     return false;
   }
+  // The game's icon for the task bar and the title, when its folder has one.
+  if (FileExists("icon.bmp")) {
+    if (SDL_Surface* icon = SDL_LoadBMP(ResolvePath("icon.bmp").c_str())) {
+      SDL_SetWindowIcon(window.sdl, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   if (fullScreenWanted) {
     windowedWidth = window.width;
     windowedHeight = window.height;

@@ -31,6 +31,23 @@ TEST(ReplayTap, PressAndReleaseWithinOneFrameActOnce) {
   EXPECT_EQ(resumed.at("KeysDown"), "");
 }
 
+TEST(ReplayPad, ControllerSteersPausesAndLeaves) {
+  const auto left = LoadState("left"), right = LoadState("right"), paused = LoadState("paused");
+  EXPECT_EQ(left.at("Player.Dir"), "8");  // the d-pad's left
+  EXPECT_LT(Num(left, "Player.X"), 364);
+  EXPECT_EQ(right.at("Player.Dir"), "2");  // the stick pushed right
+  EXPECT_GT(Num(right, "Player.X"), Num(left, "Player.X"));
+  EXPECT_EQ(paused.at("Paused"), "1");  // Back
+  const auto down = LoadState("down");
+  EXPECT_EQ(down.at("Paused"), "0");            // Back again
+  EXPECT_EQ(down.at("Player.WantedDir"), "4");  // the stick pushed down
+  EXPECT_GT(Num(down, "Player.X"), Num(paused, "Player.X"));
+  const auto menu = LoadState("menu");  // Start: to the menu, the game kept paused
+  EXPECT_EQ(menu.at("GameState"), "1");
+  EXPECT_EQ(menu.at("Paused"), "1");
+  EXPECT_EQ(LoadState("unplugged").at("KeysDown"), "");
+}
+
 TEST(ReplayAway, PlayPausesWhileAwayAndGoesOnOnReturn) {
   // In the menu nothing pauses.
   const auto menu = LoadState("menuaway");
