@@ -50,16 +50,28 @@ std::string LogTime() {
   return Format("%X");
 }
 
+namespace {
+
+// Creates (or truncates) a log file, making its folder first (the user's state folder may not
+// exist yet).
+FILE* CreateLog(const std::string& name) {
+  if (name.empty()) return nullptr;
+  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+  std::error_code ignored;  // a folder that cannot be made shows as the file failing to open
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  return std::fopen(name.c_str(), "wb");
+}
+
+}  // namespace
+
 void OpenLog() {
   if (logFile) std::fclose(logFile);
-  logFile = std::fopen(LogFileName.c_str(), "wb");
+  logFile = CreateLog(LogFileName);
   if (!logFile && !LogFallbackFileName.empty() && LogFallbackFileName != LogFileName) {
     std::fprintf(stderr, "frostmite: cannot write %s (%s); the log goes to %s\n",
                  LogFileName.c_str(), std::strerror(errno), LogFallbackFileName.c_str());
     LogFileName = LogFallbackFileName;
-    std::error_code ignored;  // a folder that cannot be made shows as the file failing to open
-    std::filesystem::create_directories(std::filesystem::path(LogFileName).parent_path(), ignored);
-    logFile = std::fopen(LogFileName.c_str(), "wb");
+    logFile = CreateLog(LogFileName);
   }
   if (!logFile) return LogFailure();
   LogWrite("Opening Log at " + LogDate() + " " + LogTime(), true, false);

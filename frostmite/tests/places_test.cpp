@@ -93,8 +93,20 @@ TEST_F(Places, ReadOnlyFolderWithoutSettingsOrUserFolders) {
 }
 
 TEST_F(Places, ALogThatCannotBeWrittenNeverStopsTheGame) {
-  // Beside the program is not writable: the log goes to the state folder, made on the way.
-  LogFileName = (root_ / "no-such-folder" / "Log.txt").string();
+  // A path through a plain file can be written by nobody, not even root.
+  Write(root_ / "blocker", "");
+  const std::string nowhere = (root_ / "blocker" / "Log.txt").string();
+
+  // The first start from a read-only folder: the state folder is made for the log.
+  LogFileName = State() + "/Log.txt";
+  LogFallbackFileName = "";
+  OpenLog();
+  CloseLog();
+  EXPECT_EQ(Read(State() + "/Log.txt").rfind("Opening Log at ", 0), 0u);
+
+  // Beside the program cannot be written: the log goes to the state folder.
+  fs::remove_all(root_ / "state");
+  LogFileName = nowhere;
   LogFallbackFileName = State() + "/Log.txt";
   OpenLog();
   LogWrite("Loading Texture x.png: ", false, false);
@@ -106,12 +118,12 @@ TEST_F(Places, ALogThatCannotBeWrittenNeverStopsTheGame) {
   EXPECT_NE(text.find("Loading Texture x.png: OK\r\n"), std::string::npos);
 
   // Nowhere at all: the game goes on, writing nothing.
-  LogFileName = (root_ / "no-such-folder" / "Log.txt").string();
+  LogFileName = nowhere;
   LogFallbackFileName = "";
   OpenLog();
   LogWrite("still running", true, true);
   CloseLog();
-  EXPECT_FALSE(fs::exists(root_ / "no-such-folder"));
+  EXPECT_TRUE(fs::is_regular_file(root_ / "blocker"));
 }
 
 }  // namespace
