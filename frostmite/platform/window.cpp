@@ -49,7 +49,9 @@ PadStick stick;
 desktop::PictureFrame picture;
 
 bool fullScreenWanted = false;
-int windowedWidth = 0, windowedHeight = 0;  // the window's size before it went full screen
+// The window's place and size before it went full screen.
+int windowedX = SDL_WINDOWPOS_CENTERED, windowedY = SDL_WINDOWPOS_CENTERED;
+int windowedWidth = 0, windowedHeight = 0;
 
 int swapControl = -1;  // -1 not asked yet
 
@@ -279,9 +281,9 @@ bool MakeSdlWindow(const PixelFormatDescriptor& pfd) {
     }
   }
   if (fullScreenWanted) {
-    windowedWidth = window.width;
-    windowedHeight = window.height;
-    SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SetDesktopFullScreen(true);
+    // Leaving full screen later gives a window of the picture's size in the middle.
+    windowedX = windowedY = SDL_WINDOWPOS_CENTERED;
   }
   return true;
 }
@@ -494,7 +496,17 @@ int ChangeDisplaySettings(const DevMode* mode, uint32_t) {
 bool SetDesktopFullScreen(bool on) {
   if (!window.sdl) return false;
   const bool wasFull = IsFullScreen();
-  if (on && !wasFull) SDL_GetWindowSize(window.sdl, &windowedWidth, &windowedHeight);
+  if (on && !wasFull) {
+    SDL_GetWindowSize(window.sdl, &windowedWidth, &windowedHeight);
+    SDL_GetWindowPosition(window.sdl, &windowedX, &windowedY);
+    // Without a window manager nobody answers the request for full screen: cover the display
+    // first, so the picture fills it either way.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window.sdl)), &bounds) == 0) {
+      SDL_SetWindowPosition(window.sdl, bounds.x, bounds.y);
+      SDL_SetWindowSize(window.sdl, bounds.w, bounds.h);
+    }
+  }
   if (SDL_SetWindowFullscreen(window.sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     std::fprintf(stderr, "SDL_SetWindowFullscreen: %s\n", SDL_GetError());
     return false;
@@ -504,7 +516,10 @@ bool SetDesktopFullScreen(bool on) {
     SDL_SetWindowBordered(window.sdl, SDL_TRUE);
     SDL_SetWindowResizable(window.sdl, SDL_TRUE);
     // Back to the window it was (without a window manager nobody else restores it).
-    if (wasFull && windowedWidth > 0) SDL_SetWindowSize(window.sdl, windowedWidth, windowedHeight);
+    if (wasFull && windowedWidth > 0) {
+      SDL_SetWindowSize(window.sdl, windowedWidth, windowedHeight);
+      SDL_SetWindowPosition(window.sdl, windowedX, windowedY);
+    }
   }
   return true;
 }
