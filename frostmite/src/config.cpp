@@ -55,8 +55,8 @@ int ReadNumber(const std::string& file, const char* key, int fallback, bool scre
   const std::string text = ReadConfigValue(file, "Screen", key, std::to_string(fallback));
   const std::optional<int> v = ParseConfigNumber(text);
   if (v && (!screenSide || (*v >= kMinScreenSide && *v <= kMaxScreenSide))) return *v;
-  ConfigFallbacks.push_back(file + ": [Screen] " + key + "=" + text + " cannot be used; using " +
-                            std::to_string(fallback));
+  ConfigFallbacks.push_back(platform::ResolvePath(file) + ": [Screen] " + key + "=" + text +
+                            " cannot be used; using " + std::to_string(fallback));
   return fallback;
 }
 

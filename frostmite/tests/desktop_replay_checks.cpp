@@ -124,6 +124,22 @@ TEST(ReplayAltEnter, TheLastModeIsRemembered) {
   EXPECT_NE(text.str().find("Width=800\r\n"), std::string::npos) << text.str();
 }
 
+TEST(ReplayBadSize, UnusableSizesOpenTheDefaultWindowAndAreLogged) {
+  const auto state = LoadState("start");
+  EXPECT_EQ(state.at("ScreenWidth"), "800");
+  EXPECT_EQ(state.at("ScreenHeight"), "600");
+  EXPECT_EQ(state.at("ClientWidth"), "800");
+  EXPECT_EQ(state.at("GLReady"), "1");
+  for (const std::string& line : LoadTrace())
+    EXPECT_EQ(line.find("messagebox"), std::string::npos) << line;
+  std::ifstream in(OutDir() + "/Log.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const char* logged : {"Options.ini: [Screen] Width=0 cannot be used; using 800\r\n",
+                             "Options.ini: [Screen] Height=100000 cannot be used; using 600\r\n"})
+    EXPECT_NE(text.str().find(logged), std::string::npos) << text.str();
+}
+
 TEST(ReplayElsewhere, StartedFromAnotherFolderDrawsTheMenu) {
   const auto menu = LoadState("menu");
   EXPECT_EQ(menu.at("GameState"), "1");
