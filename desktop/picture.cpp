@@ -29,7 +29,9 @@ bool PictureFrame::Begin(int logicalW, int logicalH, int drawW, int drawH) {
     glGenRenderbuffers(1, &color_);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, logicalW, logicalH);
+    // No alpha, like a window's default framebuffer: blending leaves the picture opaque, and
+    // reading it back gives what the window would show.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, logicalW, logicalH);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, logicalW, logicalH);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -56,15 +58,24 @@ void PictureFrame::Present() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, drawW_, drawH_);
+  // The game's own clear colour, scissor and colour mask are its state: put back after the bars.
+  GLfloat clear[4];
+  GLboolean mask[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
   const Rect& r = placement_;
   // The picture's rows run bottom-up in GL as in the window, so the copy keeps them in order.
   glBlitFramebuffer(0, 0, logicalW_, logicalH_, r.x, drawH_ - r.y - r.h, r.x + r.w, drawH_ - r.y,
                     GL_COLOR_BUFFER_BIT,
                     WholeMultiple(r, logicalW_, logicalH_) ? GL_NEAREST : GL_LINEAR);
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -244,16 +245,46 @@ void Fft(std::vector<std::complex<float>>& a) {
 
 }  // namespace
 
+namespace {
+
+// The audio backends tried one by one report every device they cannot open on standard error
+// (eight lines on a machine without a sound card); the caller says what it means in one line.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    if (FILE* null = std::fopen("/dev/null", "w")) {
+      if (saved_ >= 0) ::dup2(fileno(null), 2);
+      std::fclose(null);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 bool FSOUND_Init(int mixrate, int maxChannels, unsigned int) {
   if (open) return Fail(FMOD_ERR_BUSY);
   if (mixrate < 4000 || mixrate > 65535 || maxChannels <= 0 || maxChannels > kMaxChannels)
     return Fail(FMOD_ERR_INVALID_PARAM);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(FMOD_ERR_INIT);
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_MOD | MIX_INIT_OGG);
-  if (Mix_OpenAudio(mixrate, AUDIO_S16SYS, 2, 1024) != 0) {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return Fail(FMOD_ERR_INIT);
+  {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(FMOD_ERR_INIT);
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_MOD | MIX_INIT_OGG);
+    if (Mix_OpenAudio(mixrate, AUDIO_S16SYS, 2, 1024) != 0) {
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return Fail(FMOD_ERR_INIT);
+    }
   }
   channelCount = Mix_AllocateChannels(maxChannels);
   Mix_GroupChannels(0, channelCount - 1, kSampleGroup);

@@ -59,6 +59,62 @@ uint32_t VirtualKeyFromSdl(SDL_Keycode key) {
   }
 }
 
+uint32_t VirtualKeyFromKeysym(const SDL_Keysym& keysym) {
+  // Letters by where they are on the keyboard, so P pauses and the letter keys work whatever
+  // the layout (on a Russian one the P key gives "з"); everything else by its meaning.
+  if (keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z)
+    return 'A' + static_cast<uint32_t>(keysym.scancode - SDL_SCANCODE_A);
+  return VirtualKeyFromSdl(keysym.sym);
+}
+
+uint32_t VirtualKeyFromPadButton(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VK_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_RIGHT;
+    case SDL_CONTROLLER_BUTTON_A: return VK_RETURN;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START: return VK_ESCAPE;
+    case SDL_CONTROLLER_BUTTON_BACK: return 'P';
+    default: return 0;
+  }
+}
+
+void PadStick::Axis(int axis, int value, Handle window, std::vector<Msg>& out) {
+  int* held;
+  uint32_t negative, positive;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    held = &x_;
+    negative = VK_LEFT;
+    positive = VK_RIGHT;
+  } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+    held = &y_;
+    negative = VK_UP;
+    positive = VK_DOWN;
+  } else {
+    return;
+  }
+  // A stick pushed past the press point holds its arrow until it comes back past the release
+  // point, so a stick resting near the press point does not chatter.
+  int now = *held;
+  if (value <= -kPress)
+    now = -1;
+  else if (value >= kPress)
+    now = 1;
+  else if (value > -kRelease && value < kRelease)
+    now = 0;
+  if (now == *held) return;
+  if (*held != 0) out.push_back(Msg{window, WM_KEYUP, *held < 0 ? negative : positive, 0});
+  if (now != 0) out.push_back(Msg{window, WM_KEYDOWN, now < 0 ? negative : positive, 0});
+  *held = now;
+}
+
+void PadStick::Release(Handle window, std::vector<Msg>& out) {
+  Axis(SDL_CONTROLLER_AXIS_LEFTX, 0, window, out);
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, 0, window, out);
+}
+
 namespace {
 
 // Bits 16..23 scan code, bit 30 "was down before" (set on repeats), bit 31 "being released".
@@ -96,12 +152,17 @@ bool TranslateEvent(const SDL_Event& event, Handle window, Msg& msg) {
           msg.message = WM_SIZE;
           return true;
         case SDL_WINDOWEVENT_EXPOSED: msg.message = WM_PAINT; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          msg.message = WM_ACTIVATE;
+          msg.wParam = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? WA_ACTIVE : WA_INACTIVE;
+          return true;
         default: return false;
       }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const bool down = event.type == SDL_KEYDOWN;
-      const uint32_t vk = VirtualKeyFromSdl(event.key.keysym.sym);
+      const uint32_t vk = VirtualKeyFromKeysym(event.key.keysym);
       if (vk == 0) return false;
       // With Alt held (or for F10) the desktop sends system keys, which the game leaves alone.
       const bool system = (event.key.keysym.mod & KMOD_ALT) != 0 || vk == 0x79 || vk == 0x12;
@@ -132,6 +193,14 @@ bool TranslateEvent(const SDL_Event& event, Handle window, Msg& msg) {
       }
       msg.lParam =
           MakeLParam(static_cast<uint32_t>(event.button.x), static_cast<uint32_t>(event.button.y));
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const uint32_t vk = VirtualKeyFromPadButton(event.cbutton.button);
+      if (vk == 0) return false;
+      msg.message = event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP;
+      msg.wParam = vk;
       return true;
     }
     default: return false;

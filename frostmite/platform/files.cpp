@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
-
 #include "platform.h"
 #include "replay.h"
 
@@ -63,17 +61,6 @@ bool FileExists(const std::string& path) {
 
 void ReportMissingFile(const std::string& path) {
   if (replay::Active()) replay::Trace("missing-file", path);
-}
-
-std::string ProgramFolder() {
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string exe(buf, static_cast<size_t>(n));
-  const size_t slash = exe.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return exe.substr(0, slash);
 }
 
 }  // namespace frostmite::platform

@@ -32,6 +32,10 @@ constexpr uint32_t WM_RBUTTONUP = 0x0205;
 constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 
+// WM_ACTIVATE's wParam.
+constexpr uintptr_t WA_INACTIVE = 0, WA_ACTIVE = 1;
+constexpr uintptr_t SIZE_RESTORED = 0, SIZE_MINIMIZED = 1;
+
 // Virtual-key codes the game tests (the full table is in vkeys.cpp).
 constexpr uint32_t VK_RETURN = 0x0D;
 constexpr uint32_t VK_ESCAPE = 0x1B;
@@ -123,8 +127,20 @@ constexpr uint32_t DM_BITSPERPEL = 0x00040000u;
 constexpr uint32_t DM_PELSWIDTH = 0x00080000u;
 constexpr uint32_t DM_PELSHEIGHT = 0x00100000u;
 constexpr uint32_t DM_DISPLAYFREQUENCY = 0x00400000u;
-// A mode the display cannot take reports DISP_CHANGE_FAILED. nullptr restores the desktop mode.
+// Full screen at the desktop's own resolution, whatever the mode asks: no display mode is
+// changed, the game's picture is scaled into the screen. nullptr goes back to the window.
+// DISP_CHANGE_FAILED only when there is no display at all.
 int ChangeDisplaySettings(const DevMode* mode, uint32_t flags);
+// Between full screen (at the desktop's resolution) and the window, as the player toggles it.
+bool SetDesktopFullScreen(bool on);
+bool IsFullScreen();
+// The display's refresh rate in Hz; 0 when it is not known.
+double DisplayRefreshHz();
+// Milliseconds since start-up with sub-millisecond precision (the harness's virtual clock
+// under it), for pacing frames.
+double ClockMs();
+// Whether the replay harness runs the program (its clock is virtual: never sleep on it).
+bool UnderHarness();
 
 // --- OpenGL context ---------------------------------------------------------------------------
 struct PixelFormatDescriptor {
@@ -180,9 +196,6 @@ std::string ResolvePath(const std::string& path);
 bool FileExists(const std::string& path);
 // Reports a file the game wanted and could not open (to the harness's trace).
 void ReportMissingFile(const std::string& path);
-
-// The folder of the running program, without a trailing separator.
-std::string ProgramFolder();
 
 // Releases SDL at exit.
 void Quit();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "events.h"
+#include "picture.h"
 #include "platform.h"
 #include "replay.h"
 #include "text.h"
@@ -28,6 +29,9 @@ struct WindowRecord {
   std::string title;
   uint32_t style = 0, exStyle = 0;
   int x = 0, y = 0, width = 0, height = 0;
+  // The size the game draws its picture at: the size it asked for. The window may be resized or
+  // full screen; the picture is scaled into it.
+  int pictureWidth = 0, pictureHeight = 0;
   bool visible = false;
   bool pixelFormatSet = false;
   SDL_Window* sdl = nullptr;
@@ -37,18 +41,27 @@ std::map<std::string, WndProc> classes;
 WindowRecord window;
 SDL_GLContext context = nullptr;
 std::deque<Msg> posted;
-std::deque<Msg> scripted;
+std::deque<Msg> pending;  // translated and waiting: scripted input, stick movements
 bool closeSent = false;
 int lastMouseX = 0, lastMouseY = 0;
+uint16_t scriptedMods = KMOD_NONE;  // modifier keys the script holds down
+PadStick stick;
+desktop::PictureFrame picture;
 
 bool fullScreenWanted = false;
-SDL_DisplayMode fullScreenMode{};
+// The window's place and size before it went full screen.
+int windowedX = SDL_WINDOWPOS_CENTERED, windowedY = SDL_WINDOWPOS_CENTERED;
+int windowedWidth = 0, windowedHeight = 0;
 
 int swapControl = -1;  // -1 not asked yet
 
 bool videoReady = false;
 bool EnsureVideo() {
-  if (!videoReady) videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!videoReady) {
+    videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // Controllers are a bonus: without them the game plays as before.
+    if (videoReady) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
   return videoReady;
 }
 
@@ -67,20 +80,43 @@ bool ValidWindow(Handle h) {
   return h == kWindowHandle && window.exists;
 }
 
+// The picture as the game drew it, at its own size, whatever the window's.
 replay::Image GrabFrame() {
   replay::Image image;
   if (!window.sdl) return image;
-  SDL_GL_GetDrawableSize(window.sdl, &image.width, &image.height);
+  // Drawn straight into the window, the picture sits in its bottom-left corner, where the
+  // viewport put it.
+  image.width = window.pictureWidth;
+  image.height = window.pictureHeight;
   const size_t row = static_cast<size_t>(image.width) * 4;
   std::vector<uint8_t> raw(row * static_cast<size_t>(image.height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
+  glReadBuffer(picture.OffScreen() ? GL_COLOR_ATTACHMENT0 : GL_BACK);
   glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   image.rgba.resize(raw.size());
   for (int y = 0; y < image.height; ++y)
     std::copy_n(raw.data() + row * static_cast<size_t>(image.height - 1 - y), row,
                 image.rgba.data() + row * static_cast<size_t>(y));
   return image;
+}
+
+uint16_t ModifierOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LALT: return KMOD_LALT;
+    case SDLK_RALT: return KMOD_RALT;
+    case SDLK_LCTRL: return KMOD_LCTRL;
+    case SDLK_RCTRL: return KMOD_RCTRL;
+    case SDLK_LSHIFT: return KMOD_LSHIFT;
+    case SDLK_RSHIFT: return KMOD_RSHIFT;
+    default: return 0;
+  }
+}
+
+void FillClientSize(Msg& msg) {
+  if (!window.sdl) return;
+  SDL_GetWindowSize(window.sdl, &window.width, &window.height);
+  msg.lParam =
+      MakeLParam(static_cast<uint32_t>(window.width), static_cast<uint32_t>(window.height));
 }
 
 // A scripted event as the message a player's action would have given.
@@ -98,6 +134,10 @@ bool ScriptedMessage(const replay::Event& e, Msg& msg) {
       ev.type = e.kind == replay::EventKind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
       ev.key.keysym.sym = key;
       ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      // The desktop keeps the modifier state; a script's keys have to keep their own.
+      const uint16_t mod = ModifierOf(key);
+      if (mod) scriptedMods = ev.type == SDL_KEYDOWN ? scriptedMods | mod : scriptedMods & ~mod;
+      ev.key.keysym.mod = scriptedMods;
       return TranslateEvent(ev, kWindowHandle, msg);
     }
     case replay::EventKind::MouseMove:
@@ -116,8 +156,90 @@ bool ScriptedMessage(const replay::Event& e, Msg& msg) {
       ev.button.x = lastMouseX;
       ev.button.y = lastMouseY;
       return TranslateEvent(ev, kWindowHandle, msg);
+    case replay::EventKind::Window:
+      if (e.name == "resize") {
+        // The window manager's doing: the window really changes, and its own event follows.
+        if (window.sdl && !(SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN))
+          SDL_SetWindowSize(window.sdl, e.x, e.y);
+        return false;
+      }
+      ev.type = SDL_WINDOWEVENT;
+      ev.window.event = e.name == "focus-lost"     ? SDL_WINDOWEVENT_FOCUS_LOST
+                        : e.name == "focus-gained" ? SDL_WINDOWEVENT_FOCUS_GAINED
+                        : e.name == "minimized"    ? SDL_WINDOWEVENT_MINIMIZED
+                                                   : SDL_WINDOWEVENT_RESTORED;
+      if (!TranslateEvent(ev, kWindowHandle, msg)) return false;
+      if (msg.message == WM_SIZE && msg.wParam == SIZE_RESTORED) FillClientSize(msg);
+      return true;
+    case replay::EventKind::PadDown:
+    case replay::EventKind::PadUp: {
+      const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(e.key.c_str());
+      if (button == SDL_CONTROLLER_BUTTON_INVALID) {
+        std::fprintf(stderr, "replay: unknown pad button \"%s\" on line %d\n", e.key.c_str(),
+                     e.line);
+        return false;
+      }
+      ev.type =
+          e.kind == replay::EventKind::PadDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+      ev.cbutton.button = static_cast<Uint8>(button);
+      return TranslateEvent(ev, kWindowHandle, msg);
+    }
     default: return false;
   }
+}
+
+// What a controller does besides its buttons: a stick moved, a controller plugged in or out.
+// The key messages it makes are queued.
+void PadEvent(const SDL_Event& ev) {
+  std::vector<Msg> made;
+  switch (ev.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_IsGameController(ev.cdevice.which)) SDL_GameControllerOpen(ev.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* c = SDL_GameControllerFromInstanceID(ev.cdevice.which))
+        SDL_GameControllerClose(c);
+      stick.Release(kWindowHandle, made);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      stick.Axis(ev.caxis.axis, ev.caxis.value, kWindowHandle, made);
+      break;
+    default: break;
+  }
+  pending.insert(pending.end(), made.begin(), made.end());
+}
+
+void ScriptedPadEvent(const replay::Event& e) {
+  std::vector<Msg> made;
+  if (e.kind == replay::EventKind::PadAxis) {
+    const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(e.key.c_str());
+    if (axis == SDL_CONTROLLER_AXIS_INVALID)
+      std::fprintf(stderr, "replay: unknown pad axis \"%s\" on line %d\n", e.key.c_str(), e.line);
+    else
+      stick.Axis(axis, e.x, kWindowHandle, made);
+  } else if (e.kind == replay::EventKind::PadRemoved) {
+    stick.Release(kWindowHandle, made);
+  }
+  pending.insert(pending.end(), made.begin(), made.end());
+}
+
+// Mouse positions come in window pixels; the game wants its picture's.
+void MouseToPicture(Msg& msg) {
+  const bool mouse = msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONUP;
+  if (!mouse || !picture.OffScreen()) return;
+  int px, py;
+  desktop::WindowToPicture(picture.Placement(), window.pictureWidth, window.pictureHeight,
+                           static_cast<int16_t>(LowWord(msg.lParam)),
+                           static_cast<int16_t>(HighWord(msg.lParam)), px, py);
+  msg.lParam = MakeLParam(static_cast<uint32_t>(px), static_cast<uint32_t>(py));
+}
+
+// Readies the framebuffer the next frame is drawn into, sized to the window as it is now.
+void BeginPicture() {
+  if (!window.sdl || !context) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window.sdl, &w, &h);
+  picture.Begin(window.pictureWidth, window.pictureHeight, w, h);
 }
 
 bool IsInput(uint32_t m) {
@@ -136,7 +258,7 @@ bool MakeSdlWindow(const PixelFormatDescriptor& pfd) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, b);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (pfd.dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
   uint32_t flags = SDL_WINDOW_OPENGL | (window.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-  if (window.style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+  flags |= (window.style & WS_POPUP) ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
   // Like the desktop's own choice of pixel format, take the nearest depth buffer there is.
   std::vector<int> depths{pfd.cDepthBits, 24, 16, 0};
   const std::string title = Cp1251ToUtf8(window.title);
@@ -151,9 +273,17 @@ bool MakeSdlWindow(const PixelFormatDescriptor& pfd) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     return false;
   }
+  // The game's icon for the task bar and the title, when its folder has one.
+  if (FileExists("icon.bmp")) {
+    if (SDL_Surface* icon = SDL_LoadBMP(ResolvePath("icon.bmp").c_str())) {
+      SDL_SetWindowIcon(window.sdl, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   if (fullScreenWanted) {
-    SDL_SetWindowDisplayMode(window.sdl, &fullScreenMode);
-    SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN);
+    SetDesktopFullScreen(true);
+    // Leaving full screen later gives a window of the picture's size in the middle.
+    windowedX = windowedY = SDL_WINDOWPOS_CENTERED;
   }
   return true;
 }
@@ -191,6 +321,8 @@ Handle CreateWindowEx(uint32_t exStyle, const std::string& className, const std:
   window.y = y;
   window.width = width;
   window.height = height;
+  window.pictureWidth = width;
+  window.pictureHeight = height;
   window.visible = (style & WS_VISIBLE) != 0;
   if (window.proc(kWindowHandle, WM_CREATE, 0, 0) == -1) {
     window = WindowRecord{};
@@ -203,6 +335,7 @@ bool DestroyWindow(Handle h) {
   if (!ValidWindow(h)) return false;
   window.proc(kWindowHandle, WM_DESTROY, 0, 0);
   if (context) {
+    picture.Release();
     SDL_GL_MakeCurrent(window.sdl, nullptr);
   }
   if (window.sdl) SDL_DestroyWindow(window.sdl);
@@ -220,14 +353,28 @@ bool GetClientRect(Handle h, Rect& rect) {
 
 bool SetWindowPos(Handle h, int x, int y, int width, int height) {
   if (!ValidWindow(h)) return false;
+  if (window.sdl && !(SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN)) {
+    // The whole window, title bar included, stays on a display smaller than it; the picture
+    // keeps its size and is scaled down into it.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window.sdl)), &usable) ==
+        0) {
+      int top = 0, left = 0, bottom = 0, right = 0;
+      SDL_GetWindowBordersSize(window.sdl, &top, &left, &bottom, &right);
+      width = std::max(1, std::min(width, usable.w - left - right));
+      height = std::max(1, std::min(height, usable.h - top - bottom));
+      x = std::clamp(x, usable.x + left,
+                     std::max(usable.x + left, usable.x + usable.w - right - width));
+      y = std::clamp(y, usable.y + top,
+                     std::max(usable.y + top, usable.y + usable.h - bottom - height));
+    }
+    SDL_SetWindowSize(window.sdl, width, height);
+    SDL_SetWindowPosition(window.sdl, x, y);
+  }
   window.x = x;
   window.y = y;
   window.width = width;
   window.height = height;
-  if (window.sdl && !(SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN)) {
-    SDL_SetWindowSize(window.sdl, width, height);
-    SDL_SetWindowPosition(window.sdl, x, y);
-  }
   return true;
 }
 
@@ -269,31 +416,42 @@ bool PeekMessage(Msg& msg) {
   if (Harness()) {
     for (const replay::Event& e : replay::TakeDueInput()) {
       Msg m;
-      if (ScriptedMessage(e, m)) scripted.push_back(m);
+      if (ScriptedMessage(e, m))
+        pending.push_back(m);
+      else
+        ScriptedPadEvent(e);
     }
-    if (!scripted.empty()) {
-      msg = scripted.front();
-      scripted.pop_front();
-      return true;
-    }
-    if (replay::QuitRequested() && !closeSent && window.exists) {
-      closeSent = true;
-      msg = Msg{kWindowHandle, WM_CLOSE, 0, 0};
-      return true;
-    }
+  }
+  if (!pending.empty()) {
+    msg = pending.front();
+    pending.pop_front();
+    MouseToPicture(msg);
+    return true;
+  }
+  if (Harness() && replay::QuitRequested() && !closeSent && window.exists) {
+    closeSent = true;
+    msg = Msg{kWindowHandle, WM_CLOSE, 0, 0};
+    return true;
   }
   if (!videoReady) return false;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
-    if (!TranslateEvent(ev, window.exists ? kWindowHandle : 0, msg)) continue;
     // Under the harness only the script plays.
-    if (Harness() && IsInput(msg.message)) continue;
-    if (msg.message == WM_SIZE && msg.wParam == 0 && window.sdl) {
-      // Back from the task bar, or resized: the client area as it is now.
-      SDL_GetWindowSize(window.sdl, &window.width, &window.height);
-      msg.lParam =
-          MakeLParam(static_cast<uint32_t>(window.width), static_cast<uint32_t>(window.height));
+    const bool pad = ev.type >= SDL_CONTROLLERAXISMOTION && ev.type <= SDL_CONTROLLERDEVICEREMAPPED;
+    if (pad && Harness()) continue;
+    if (pad && ev.type != SDL_CONTROLLERBUTTONDOWN && ev.type != SDL_CONTROLLERBUTTONUP) {
+      PadEvent(ev);
+      if (pending.empty()) continue;
+      msg = pending.front();
+      pending.pop_front();
+      return true;
     }
+    if (!TranslateEvent(ev, window.exists ? kWindowHandle : 0, msg)) continue;
+    // The display's own focus changes too: under the harness the script says where the player is.
+    if (Harness() && (IsInput(msg.message) || msg.message == WM_ACTIVATE)) continue;
+    // Back from the task bar, or resized: the client area as it is now.
+    if (msg.message == WM_SIZE && msg.wParam == SIZE_RESTORED) FillClientSize(msg);
+    MouseToPicture(msg);
     return true;
   }
   return false;
@@ -323,36 +481,67 @@ void PostQuitMessage(int exitCode) {
 
 int ChangeDisplaySettings(const DevMode* mode, uint32_t) {
   if (!EnsureVideo()) return DISP_CHANGE_FAILED;
+  // No mode is switched: full screen is the desktop's own resolution, with the game's picture
+  // scaled into it, so a size the display has no mode for still goes full screen.
   if (!mode) {
-    if (window.sdl && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN))
-      SDL_SetWindowFullscreen(window.sdl, 0);
+    SetDesktopFullScreen(false);
     fullScreenWanted = false;
     return DISP_CHANGE_SUCCESSFUL;
   }
-  const int count = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode m;
-    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
-    if (static_cast<uint32_t>(m.w) != mode->dmPelsWidth ||
-        static_cast<uint32_t>(m.h) != mode->dmPelsHeight)
-      continue;
-    if ((mode->dmFields & DM_DISPLAYFREQUENCY) && mode->dmDisplayFrequency > 1 &&
-        m.refresh_rate != 0 && static_cast<uint32_t>(m.refresh_rate) != mode->dmDisplayFrequency)
-      continue;
-    const uint32_t bits = SDL_BITSPERPIXEL(m.format);
-    const uint32_t want = mode->dmBitsPerPel;
-    const bool bitsMatch = !(mode->dmFields & DM_BITSPERPEL) || want == bits ||
-                           (want >= 24 && bits >= 24) || (want == 16 && bits == 15);
-    if (!bitsMatch) continue;
-    fullScreenWanted = true;
-    fullScreenMode = m;
-    if (window.sdl) {
-      SDL_SetWindowDisplayMode(window.sdl, &m);
-      SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN);
+  fullScreenWanted = true;
+  if (window.sdl && !SetDesktopFullScreen(true)) return DISP_CHANGE_FAILED;
+  return DISP_CHANGE_SUCCESSFUL;
+}
+
+bool SetDesktopFullScreen(bool on) {
+  if (!window.sdl) return false;
+  const bool wasFull = IsFullScreen();
+  if (on && !wasFull) {
+    SDL_GetWindowSize(window.sdl, &windowedWidth, &windowedHeight);
+    SDL_GetWindowPosition(window.sdl, &windowedX, &windowedY);
+    // Without a window manager nobody answers the request for full screen: cover the display
+    // first, so the picture fills it either way.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window.sdl)), &bounds) == 0) {
+      SDL_SetWindowPosition(window.sdl, bounds.x, bounds.y);
+      SDL_SetWindowSize(window.sdl, bounds.w, bounds.h);
     }
-    return DISP_CHANGE_SUCCESSFUL;
   }
-  return DISP_CHANGE_FAILED;
+  if (SDL_SetWindowFullscreen(window.sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "SDL_SetWindowFullscreen: %s\n", SDL_GetError());
+    return false;
+  }
+  if (!on) {
+    // A game started full screen has a borderless window underneath; a window has a frame.
+    SDL_SetWindowBordered(window.sdl, SDL_TRUE);
+    SDL_SetWindowResizable(window.sdl, SDL_TRUE);
+    // Back to the window it was (without a window manager nobody else restores it).
+    if (wasFull && windowedWidth > 0) {
+      SDL_SetWindowSize(window.sdl, windowedWidth, windowedHeight);
+      SDL_SetWindowPosition(window.sdl, windowedX, windowedY);
+    }
+  }
+  return true;
+}
+
+bool IsFullScreen() {
+  return window.sdl && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+double DisplayRefreshHz() {
+  SDL_DisplayMode mode;
+  if (!window.sdl || SDL_GetWindowDisplayMode(window.sdl, &mode) != 0) return 0.0;
+  return mode.refresh_rate;
+}
+
+double ClockMs() {
+  if (Harness()) return static_cast<double>(replay::Now());
+  return static_cast<double>(SDL_GetPerformanceCounter() - startCounter) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool UnderHarness() {
+  return Harness();
 }
 
 // --- OpenGL context ---------------------------------------------------------------------------
@@ -396,11 +585,14 @@ bool MakeCurrent(Handle dc, Handle rc) {
     return SDL_GL_MakeCurrent(window.sdl, nullptr) == 0;
   }
   if (dc != kDcHandle || rc != kContextHandle || !context || !window.sdl) return false;
-  return SDL_GL_MakeCurrent(window.sdl, context) == 0;
+  if (SDL_GL_MakeCurrent(window.sdl, context) != 0) return false;
+  BeginPicture();
+  return true;
 }
 
 bool DeleteContext(Handle rc) {
   if (rc != kContextHandle || !context) return false;
+  picture.Release();
   SDL_GL_DeleteContext(context);
   context = nullptr;
   swapControl = -1;
@@ -413,7 +605,9 @@ void SwapBuffers(Handle dc) {
     replay::FinishFrame(GrabFrame);
     replay::AdvanceClock();
   }
+  picture.Present();
   SDL_GL_SwapWindow(window.sdl);
+  BeginPicture();
 }
 
 bool SwapControlAvailable() {

@@ -1,8 +1,12 @@
 #include "config.h"
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "gamelog.h"
 #include "inifile.h"
@@ -23,29 +27,52 @@ std::string ReadConfigValue(const std::string& file, const std::string& section,
   return value == "-1" ? defaultValue : value;
 }
 
-int ParseConfigInt(const std::string& text, int fallback) {
+std::optional<int> ParseConfigNumber(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i == text.size()) return fallback;
+  if (i == text.size()) return std::nullopt;
   const char* begin = text.c_str() + i;
-  if (*begin != '+' && *begin != '-' && (*begin < '0' || *begin > '9')) return fallback;
+  if (*begin != '+' && *begin != '-' && (*begin < '0' || *begin > '9')) return std::nullopt;
   char* end = nullptr;
   errno = 0;
   const long v = std::strtol(begin, &end, 10);
   if (end == begin || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
-    return fallback;
+    return std::nullopt;
   return static_cast<int>(v);
 }
+
+std::vector<std::string> ConfigFallbacks;
+
+namespace {
+
+// A picture side the game can be played at: the menu's items stand 205 pixels from the right
+// edge, and larger sides than this are beyond what a display or a GL framebuffer takes.
+constexpr int kMinScreenSide = 205, kMaxScreenSide = 8192;
+
+// A number from the file, or `fallback` (with a note for the log) when the text is no number or,
+// for a screen side, no size the game can be shown at. A missing key gives the default quietly.
+int ReadNumber(const std::string& file, const char* key, int fallback, bool screenSide) {
+  const std::string text = ReadConfigValue(file, "Screen", key, std::to_string(fallback));
+  const std::optional<int> v = ParseConfigNumber(text);
+  if (v && (!screenSide || (*v >= kMinScreenSide && *v <= kMaxScreenSide))) return *v;
+  ConfigFallbacks.push_back(platform::ResolvePath(file) + ": [Screen] " + key + "=" + text +
+                            " cannot be used; using " + std::to_string(fallback));
+  return fallback;
+}
+
+}  // namespace
 
 void ReadConfig(const std::string& file) {
   auto value = [&](const char* section, const char* key, const char* def) {
     return ReadConfigValue(file, section, key, def);
   };
-  // A value that is no number counts as missing.
-  ScreenWidth = ParseConfigInt(value("Screen", "Width", "800"), 800);
-  ScreenHeight = ParseConfigInt(value("Screen", "Height", "600"), 600);
-  ScreenBits = ParseConfigInt(value("Screen", "Bit", "32"), 32);
-  ScreenHerz = ParseConfigInt(value("Screen", "Herz", "60"), 60);
+  ConfigFallbacks.clear();
+  // A value that is no number counts as missing, and so does a size no display can show, so a
+  // damaged file still opens a window where the settings can be put right.
+  ScreenWidth = ReadNumber(file, "Width", 800, true);
+  ScreenHeight = ReadNumber(file, "Height", 600, true);
+  ScreenBits = ReadNumber(file, "Bit", 32, false);
+  ScreenHerz = ReadNumber(file, "Herz", 60, false);
   VSync = value("Screen", "Sync", "1") == "1";
   FullScreen = value("Screen", "FullScreen", "0") == "1";
   CenterScreen = value("Screen", "CenterScreen", "1") == "1";
@@ -55,15 +82,60 @@ void ReadConfig(const std::string& file) {
   HalfHeight = ScreenHeight / 2;
 }
 
-void SaveMediaSettings() {
+namespace {
+
+// Writes keys of the settings file, when there is one (saving never creates it).
+void SaveSettings(const std::vector<std::array<std::string, 3>>& values) {
   const std::string path = platform::ResolvePath(ConfigFileName);
   if (!platform::FileExists(path)) return;
   TiniFile ini(path);
-  ini.WriteString("Media", "PlayMusic", MusicEnabled ? "1" : "0");
-  ini.WriteString("Media", "PlaySound", SoundEnabled ? "1" : "0");
+  for (const auto& [section, key, value] : values) ini.WriteString(section, key, value);
   // The old file stays whole when the new one cannot be written; the switches still hold for
   // this run.
   if (!ini.UpdateFile()) LogWrite("ERROR: Unable to save " + ConfigFileName, true, true);
+}
+
+}  // namespace
+
+void SaveMediaSettings() {
+  SaveSettings({{"Media", "PlayMusic", MusicEnabled ? "1" : "0"},
+                {"Media", "PlaySound", SoundEnabled ? "1" : "0"}});
+}
+
+void SaveFullScreenSetting() {
+  SaveSettings({{"Screen", "FullScreen", FullScreen ? "1" : "0"}});
+}
+
+GamePlaces ChooseGamePlaces(const std::string& folder, bool folderWritable,
+                            const std::string& configHome, const std::string& stateHome) {
+  namespace fs = std::filesystem;
+  GamePlaces places;
+  const std::string shipped = folder + "\\" + "Options.ini";
+  const std::string userLog = stateHome.empty() ? "" : stateHome + "/Log.txt";
+  if (folderWritable) {
+    places.configFile = shipped;
+    places.logFile = folder + "/Log.txt";
+    places.logFallback = userLog;
+    return places;
+  }
+  places.logFile = userLog;
+  places.configFile = shipped;
+  if (configHome.empty()) return places;
+  const std::string user = configHome + "/Options.ini";
+  std::error_code error;
+  if (!fs::exists(user, error)) {
+    // The first start from this folder: the player's own copy begins as the shipped file (none
+    // shipped: the defaults, and nothing to save into, as beside the program).
+    const std::string from = platform::ResolvePath(shipped);
+    if (!platform::FileExists(from)) return places;
+    fs::create_directories(configHome, error);
+    if (!fs::copy_file(from, user, error)) return places;
+    // A read-only shipped file must not make the player's copy read-only.
+    fs::permissions(user, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                    error);
+  }
+  places.configFile = user;
+  return places;
 }
 
 }  // namespace frostmite

@@ -1,22 +1,27 @@
 #include "gamelog.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace frostmite {
 
 std::string LogFileName = "Log.txt";
+std::string LogFallbackFileName;
 
 namespace {
 
 FILE* logFile = nullptr;
 
-// The log cannot be written: like any run-time I/O error this ends the program, with a report.
-[[noreturn]] void LogFailure() {
-  std::fprintf(stderr, "I/O error: cannot write %s\n", LogFileName.c_str());
-  std::exit(EXIT_FAILURE);
+// A log that cannot be written is no reason to stop a game: say so once and play on without it.
+void LogFailure() {
+  std::fprintf(stderr, "frostmite: cannot write %s (%s); playing on without a log\n",
+               LogFileName.c_str(), std::strerror(errno));
+  if (logFile) std::fclose(logFile);
+  logFile = nullptr;
 }
 
 void Write(const std::string& text) {
@@ -45,21 +50,39 @@ std::string LogTime() {
   return Format("%X");
 }
 
+namespace {
+
+// Creates (or truncates) a log file, making its folder first (the user's state folder may not
+// exist yet).
+FILE* CreateLog(const std::string& name) {
+  if (name.empty()) return nullptr;
+  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+  std::error_code ignored;  // a folder that cannot be made shows as the file failing to open
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  return std::fopen(name.c_str(), "wb");
+}
+
+}  // namespace
+
 void OpenLog() {
   if (logFile) std::fclose(logFile);
-  logFile = std::fopen(LogFileName.c_str(), "wb");
-  if (!logFile) LogFailure();
+  logFile = CreateLog(LogFileName);
+  if (!logFile && !LogFallbackFileName.empty() && LogFallbackFileName != LogFileName) {
+    std::fprintf(stderr, "frostmite: cannot write %s (%s); the log goes to %s\n",
+                 LogFileName.c_str(), std::strerror(errno), LogFallbackFileName.c_str());
+    LogFileName = LogFallbackFileName;
+    logFile = CreateLog(LogFileName);
+  }
+  if (!logFile) return LogFailure();
   LogWrite("Opening Log at " + LogDate() + " " + LogTime(), true, false);
 }
 
 void CloseLog() {
   if (!logFile) return;
   LogWrite("Closing Log at " + LogDate() + " " + LogTime(), true, false);
-  if (std::fclose(logFile) != 0) {
-    logFile = nullptr;
-    LogFailure();
-  }
+  const bool closed = std::fclose(logFile) == 0;
   logFile = nullptr;
+  if (!closed) LogFailure();
 }
 
 void LogWrite(const std::string& text, bool lineEnd, bool stamp) {
@@ -69,7 +92,7 @@ void LogWrite(const std::string& text, bool lineEnd, bool stamp) {
     Write(line + "\r\n");
   } else {
     Write(line);
-    if (std::fflush(logFile) != 0) LogFailure();
+    if (logFile && std::fflush(logFile) != 0) LogFailure();
   }
 }
 

@@ -7,6 +7,9 @@ namespace frostmite {
 
 // The log's file name; tests point it elsewhere.
 extern std::string LogFileName;
+// Where the log goes when LogFileName cannot be created (the user's state folder); empty for
+// none. Without either the game plays on without a log.
+extern std::string LogFallbackFileName;
 
 void OpenLog();
 void CloseLog();

@@ -2,9 +2,12 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 namespace frostmite {
 
@@ -150,16 +153,42 @@ std::string TiniFile::Text() const {
   return text;
 }
 
+namespace {
+
+// The file a save really replaces: through a symbolic link to what it points at, so the link
+// stays a link (the new file is made beside the target and renamed over it).
+std::string SaveTarget(const std::string& name) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+  char* real = ::realpath(name.c_str(), nullptr);
+  if (!real) return name;  // a dangling link: replace the link itself
+  std::string target(real);
+  std::free(real);
+  return target;
+}
+
+// A file nobody may write (no write bit at all, or none for us): the player made it read-only,
+// and a save must not quietly replace it, even where the folder would let us.
+bool ReadOnlyFile(const std::string& name) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.c_str(), W_OK) != 0;
+}
+
+}  // namespace
+
 bool TiniFile::UpdateFile() {
+  const std::string target = SaveTarget(FileName);
+  if (ReadOnlyFile(target)) return false;
   const std::string text = Text();
-  const std::string temp = FileName + ".tmp";
+  const std::string temp = target + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = std::fflush(f) == 0 && ok;
   ok = ::fsync(fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), FileName.c_str()) != 0) {
+  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
     std::remove(temp.c_str());
     return false;
   }

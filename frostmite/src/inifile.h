@@ -43,7 +43,8 @@ class TiniFile {
                           const std::string& value);
   bool AddSection(const std::string& name);
   // Rewrites the file from memory. The new text goes to a temporary file beside it that then
-  // replaces the old one, so a crash half-way never leaves a cut-off file. False on failure.
+  // replaces the old one, so a crash half-way never leaves a cut-off file. A symbolic link is
+  // written through to its target; a read-only file is left alone. False on failure.
   bool UpdateFile();
 
   // Parses text as the file reader does (used by the constructor, and by tests and fuzzing).

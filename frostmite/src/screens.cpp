@@ -224,11 +224,9 @@ void MenuStep() {
   }
 }
 
+// Space or Escape and a click can come in the same step: both are handled, the keys first.
 void SettingsStep() {
-  if (TakeBackKeys()) {
-    GameState = stMenu;
-    return;
-  }
+  if (TakeBackKeys()) GameState = stMenu;
   if (!TakeKey(kMouseLeft)) return;
   if (MouseIn(MusicSwitchBox())) {
     MusicEnabled = !MusicEnabled;
@@ -244,10 +242,7 @@ void SettingsStep() {
 }
 
 void QuitStep() {
-  if (TakeBackKeys()) {
-    GameState = stMenu;
-    return;
-  }
+  if (TakeBackKeys()) GameState = stMenu;
   if (!TakeKey(kMouseLeft)) return;
   if (MouseIn(NoBox()))
     GameState = stMenu;

@@ -1,5 +1,7 @@
 #include "sound.h"
 
+#include <cstdio>
+
 #include "fmod.h"
 #include "gamelog.h"
 #include "platform.h"
@@ -29,6 +31,7 @@ bool InitSound() {
     if (!FSOUND_Init(44100, 32, 0)) {
       Log("ERROR: Unable to Init Sound Engine!");
       Log(FmodErrorText(FSOUND_GetError()));
+      std::fprintf(stderr, "frostmite: no sound device could be opened; playing silent\n");
       FSOUND_Close();
       // No sound this run: the settings screen shows both switches off.
       MusicEnabled = false;

@@ -4,10 +4,13 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "config.h"
 #include "gamelog.h"
 #include "map.h"
+#include "pacing.h"
 #include "random.h"
 #include "render.h"
 #include "replay.h"
@@ -37,6 +40,28 @@ namespace {
 bool swapControl = false;
 bool resourcesLoaded = false;
 bool classRegistered = false;
+
+// Presses that no logic step has seen yet. A release that comes first leaves the flag set until
+// the step has run, so a tap shorter than a step (a touchpad click, a quick key) acts once.
+bool pressedSinceStep[kKeyCount] = {};
+bool releaseAfterStep[kKeyCount] = {};
+
+void Press(int flag) {
+  Keys[flag] = true;
+  pressedSinceStep[flag] = true;
+  releaseAfterStep[flag] = false;
+}
+
+void Release(int flag) {
+  if (pressedSinceStep[flag])
+    releaseAfterStep[flag] = true;
+  else
+    Keys[flag] = false;
+}
+
+// The game was paused because the player went to another window, not by P.
+bool pausedWhileAway = false;
+bool minimised = false;
 
 // After a failed start there is nothing to play with: release what exists, quietly.
 void AbandonStart() {
@@ -289,30 +314,77 @@ void SetVSync(int mode) {
   }
 }
 
+void InputStepDone() {
+  for (int k = 0; k < kKeyCount; ++k) {
+    if (releaseAfterStep[k]) Keys[k] = false;
+    releaseAfterStep[k] = pressedSinceStep[k] = false;
+  }
+}
+
+void LeftTheWindow() {
+  if (GameState != stGame || Paused || RoundResult != 0) return;
+  Paused = true;
+  pausedWhileAway = true;
+}
+
+void BackAtTheWindow() {
+  // Only the pause the game made itself is lifted; a game paused with P stays paused.
+  if (pausedWhileAway && GameState == stGame && Paused) Paused = false;
+  pausedWhileAway = false;
+}
+
+void ToggleFullScreen() {
+  if (!SetDesktopFullScreen(!FullScreen)) return;
+  FullScreen = !FullScreen;
+  SaveFullScreenSetting();
+}
+
 intptr_t GameWindowProc(Handle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   const uint32_t key = static_cast<uint32_t>(wParam) & 0xFFFF;
   switch (message) {
     case WM_CREATE: return 0;
     case WM_SIZE:
-      ResizeScene(static_cast<int32_t>(LowWord(lParam)), static_cast<int32_t>(HighWord(lParam)));
+      // The picture keeps the size the settings give it, whatever the window's; the desktop
+      // layer scales it into the window.
+      ResizeScene(ScreenWidth, ScreenHeight);
+      if (wParam == SIZE_MINIMIZED) {
+        minimised = true;
+        LeftTheWindow();
+      } else if (minimised) {
+        minimised = false;
+        BackAtTheWindow();
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if ((wParam & 0xFFFF) == WA_INACTIVE)
+        LeftTheWindow();
+      else
+        BackAtTheWindow();
       return 0;
     case WM_CLOSE: PostQuitMessage(0); return 0;
     case WM_KEYDOWN:
-      if (key < 256) Keys[key] = true;
+      if (key < 256) Press(static_cast<int>(key));
       return 0;
     case WM_KEYUP:
-      if (key < 256) Keys[key] = false;
+      if (key < 256) Release(static_cast<int>(key));
       return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+Enter: full screen and back. A held key's repeats do not toggle it again.
+      if (key == VK_RETURN) {
+        if (!(static_cast<uint32_t>(lParam) & (1u << 30))) ToggleFullScreen();
+        return 0;
+      }
+      return DefWindowProc(window, message, wParam, lParam);
     case WM_MOUSEMOVE:
       MouseX = static_cast<int32_t>(LowWord(lParam));
       MouseY = static_cast<int32_t>(HighWord(lParam));
       return 0;
-    case WM_LBUTTONDOWN: Keys[kMouseLeft] = true; return 0;
-    case WM_LBUTTONUP: Keys[kMouseLeft] = false; return 0;
-    case WM_RBUTTONDOWN: Keys[kMouseRight] = true; return 0;
-    case WM_RBUTTONUP: Keys[kMouseRight] = false; return 0;
-    case WM_MBUTTONDOWN: Keys[kMouseMiddle] = true; return 0;
-    case WM_MBUTTONUP: Keys[kMouseMiddle] = false; return 0;
+    case WM_LBUTTONDOWN: Press(kMouseLeft); return 0;
+    case WM_LBUTTONUP: Release(kMouseLeft); return 0;
+    case WM_RBUTTONDOWN: Press(kMouseRight); return 0;
+    case WM_RBUTTONUP: Release(kMouseRight); return 0;
+    case WM_MBUTTONDOWN: Press(kMouseMiddle); return 0;
+    case WM_MBUTTONUP: Release(kMouseMiddle); return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
   }
 }
@@ -331,7 +403,19 @@ uint32_t RunDueSteps(uint32_t now, uint32_t& lastStepTime, uint32_t stepMs,
   return count;
 }
 
+double (*FrameClockMs)() = platform::ClockMs;
+void (*FrameSleep)(double ms) = desktop::SleepMs;
+
+void StepAndDrawPaced(desktop::FramePacer& pacer, const std::function<void()>& stepsAndFrame) {
+  const double start = FrameClockMs();
+  stepsAndFrame();
+  const double end = FrameClockMs();
+  FrameSleep(pacer.AfterSwap(end, end - start));
+}
+
 int MainLoop() {
+  // Under the harness time is virtual and nothing may wait on it.
+  desktop::FramePacer pacer(VSync && !UnderHarness(), DisplayRefreshHz());
   Msg msg;
   for (;;) {
     // One message per pass; a pass that handled one draws nothing.
@@ -340,9 +424,14 @@ int MainLoop() {
       TranslateMessage(msg);
       DispatchMessage(msg);
     } else {
-      const uint32_t now = static_cast<uint32_t>(GetTimeMs());
-      RunDueSteps(now, LastStepTime, FrameStepMs, UpdateStep);
-      DrawFrame();
+      StepAndDrawPaced(pacer, [] {
+        const uint32_t now = static_cast<uint32_t>(GetTimeMs());
+        RunDueSteps(now, LastStepTime, FrameStepMs, [] {
+          UpdateStep();
+          InputStepDone();
+        });
+        DrawFrame();
+      });
     }
   }
 }
@@ -351,8 +440,16 @@ int64_t GetTimeMs() {
   int64_t frequency = 0, count = 0;
   QueryPerformanceFrequency(frequency);
   QueryPerformanceCounter(count);
+  return CounterToMs(count, frequency);
+}
+
+int64_t CounterToMs(int64_t count, int64_t frequency) {
   if (frequency <= 0) return 0;
-  return std::llround(static_cast<double>(count * 1000) / static_cast<double>(frequency));
+  // Whole seconds and the rest apart: count * 1000 would overflow after about 107 days of a
+  // nanosecond counter.
+  const int64_t seconds = count / frequency, rest = count % frequency;
+  return seconds * 1000 +
+         std::llround(static_cast<double>(rest) * 1000.0 / static_cast<double>(frequency));
 }
 
 void SetWindowCaption(const std::string& text) {
@@ -362,6 +459,10 @@ void SetWindowCaption(const std::string& text) {
 
 void LoadResources() {
   OpenLog();
+  for (const std::string& fallback : ConfigFallbacks) {
+    LogWrite("ERROR: " + fallback, true, true);
+    std::fprintf(stderr, "frostmite: %s\n", fallback.c_str());
+  }
   InitSound();
   glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
   TextFont = CreateBitmapFont(DeviceContext, "Arial", 8, 24);

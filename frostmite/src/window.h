@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "pacing.h"
 #include "platform.h"
 
 namespace frostmite {
@@ -44,6 +45,9 @@ int MainLoop();
 void ShutdownGame();
 void KillGameWindow();
 int64_t GetTimeMs();
+// A performance counter reading in milliseconds, rounded to nearest, for any count the 64-bit
+// counter can hold.
+int64_t CounterToMs(int64_t count, int64_t frequency);
 void SetVSync(int mode);
 void SetWindowCaption(const std::string& text);
 void LoadResources();
@@ -54,6 +58,23 @@ void ReleaseResources();
 // wrapping), moves `lastStepTime` on by the steps taken, and returns how many ran.
 uint32_t RunDueSteps(uint32_t now, uint32_t& lastStepTime, uint32_t stepMs,
                      const std::function<void()>& step);
+
+// After each logic step: presses released before the step saw them are let go now.
+void InputStepDone();
+// The player went to another window (or minimised this one) / came back: play pauses with the
+// game's own pause and goes on again on return. Menus are left as they are.
+void LeftTheWindow();
+void BackAtTheWindow();
+// Alt+Enter: between the window and full screen at the desktop's resolution; remembered in the
+// settings file.
+void ToggleFullScreen();
+
+// The clock and the sleep frames are paced with; tests put their own here.
+extern double (*FrameClockMs)();
+extern void (*FrameSleep)(double ms);
+// Runs one pass's steps and frame, then sleeps as long as `pacer` says: when vertical sync was
+// asked for and the swap did not wait for the display, frames come at the display's rate.
+void StepAndDrawPaced(desktop::FramePacer& pacer, const std::function<void()>& stepsAndFrame);
 
 // Shows the error box and ends the program cleanly: what was set up is released first.
 [[noreturn]] void FatalError(const std::string& text);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "screens.h"
 #include "window.h"
@@ -59,11 +60,15 @@ TEST_F(ConfigFile, MissingFileGivesDefaults) {
   EXPECT_FALSE(SoundEnabled);
 }
 
+// A number that is no number, or a size no display can show, is passed over for the default
+// (so a damaged file still opens a window where it can be put right), and the log is told which
+// line of which file it was.
 TEST_F(ConfigFile, ValuesAsTheRulesReadThem) {
   struct Case {
     const char* text;
     int width, height, herz;
     bool vsync, fullScreen, music;
+    std::vector<std::string> noted = {};
   } cases[] = {
       {"[Screen]\r\nWidth=1024\r\nHeight=768\r\n", 1024, 768, 60, true, false, false},
       {"[Screen]\r\nwidth=1024\r\n", 800, 600, 60, true, false, false},    // exact key name
@@ -75,8 +80,63 @@ TEST_F(ConfigFile, ValuesAsTheRulesReadThem) {
       {"[Screen]\r\nHerz=-1\r\n", 800, 600, 60, true, false, false},  // -1 reads as missing
       {"[Screen]\r\nHerz=-75\r\n", 800, 600, -75, true, false, false},
       {"[Screen]\r\nWidth= 640\r\nHeight=+480\r\n", 640, 480, 60, true, false, false},
-      {"[Screen]\r\nWidth=wide\r\nHeight=480px\r\n", 800, 600, 60, true, false, false},
-      {"[Screen]\r\nWidth=99999999999\r\n", 800, 600, 60, true, false, false},
+      {"[Screen]\r\nWidth=wide\r\nHeight=480px\r\n",
+       800,
+       600,
+       60,
+       true,
+       false,
+       false,
+       {"Width=wide", "Height=480px"}},
+      {"[Screen]\r\nWidth=99999999999\r\n",
+       800,
+       600,
+       60,
+       true,
+       false,
+       false,
+       {"Width=99999999999"}},
+      {"[Screen]\r\nWidth=0\r\nHeight=0\r\n",
+       800,
+       600,
+       60,
+       true,
+       false,
+       false,
+       {"Width=0", "Height=0"}},
+      {"[Screen]\r\nWidth=-800\r\nHeight=-600\r\n",
+       800,
+       600,
+       60,
+       true,
+       false,
+       false,
+       {"Width=-800", "Height=-600"}},
+      {"[Screen]\r\nWidth=100000\r\nHeight=100000\r\n",
+       800,
+       600,
+       60,
+       true,
+       false,
+       false,
+       {"Width=100000", "Height=100000"}},
+      {"[Screen]\r\nWidth=1920\r\nHeight=1080\r\nBit=x\r\n",
+       1920,
+       1080,
+       60,
+       true,
+       false,
+       false,
+       {"Bit=x"}},
+      {"[Screen]\r\nWidth=205\r\nHeight=8192\r\n", 205, 8192, 60, true, false, false},
+      {"[Screen]\r\nWidth=204\r\nHeight=8193\r\n",
+       800,
+       600,
+       60,
+       true,
+       false,
+       false,
+       {"Width=204", "Height=8193"}},
       {"[Media]\r\nPlayMusic=1\r\n", 800, 600, 60, true, false, true},
       {"[Media]\r\nPlayMusic=1 \r\n", 800, 600, 60, true, false, false},
   };
@@ -92,6 +152,12 @@ TEST_F(ConfigFile, ValuesAsTheRulesReadThem) {
     EXPECT_EQ(VSync, c.vsync) << c.text;
     EXPECT_EQ(FullScreen, c.fullScreen) << c.text;
     EXPECT_EQ(MusicEnabled, c.music) << c.text;
+    ASSERT_EQ(ConfigFallbacks.size(), c.noted.size()) << c.text;
+    for (size_t i = 0; i < c.noted.size(); ++i) {
+      EXPECT_EQ(ConfigFallbacks[i].rfind(path_ + ": ", 0), 0u) << ConfigFallbacks[i];
+      EXPECT_NE(ConfigFallbacks[i].find(c.noted[i]), std::string::npos) << ConfigFallbacks[i];
+      EXPECT_NE(ConfigFallbacks[i].find("using "), std::string::npos) << ConfigFallbacks[i];
+    }
   }
 }
 

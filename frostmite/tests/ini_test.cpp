@@ -125,5 +125,48 @@ TEST(IniWrite, UpdateFileReplacesTheFileWhole) {
   std::filesystem::remove_all(dir);
 }
 
+// A settings file the player protected, or keeps elsewhere behind a link: the save honours both
+// and still never leaves a half-written file.
+TEST(IniWrite, ReadOnlyFileIsRefusedAndLinksAreWrittenThrough) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("frostmite_ini_protect_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  auto write = [](const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+  };
+
+  const auto locked = dir / "Options.ini";
+  write(locked, "[Media]\r\nPlayMusic=0\r\n");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+  TiniFile ini(locked.string());
+  ini.WriteString("Media", "PlayMusic", "1");
+  EXPECT_FALSE(ini.UpdateFile());
+  EXPECT_EQ(read(locked), "[Media]\r\nPlayMusic=0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "Options.ini.tmp"));
+
+  const auto real = dir / "kept" / "settings.ini";
+  std::filesystem::create_directories(real.parent_path());
+  write(real, "[Media]\r\nPlayMusic=0\r\n");
+  const auto link = dir / "Linked.ini";
+  std::filesystem::create_symlink(real, link);
+  TiniFile linked(link.string());
+  linked.WriteString("Media", "PlayMusic", "1");
+  ASSERT_TRUE(linked.UpdateFile());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(read(real), "[Media]\r\nPlayMusic=1\r\n");
+  EXPECT_FALSE(std::filesystem::exists(real.string() + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(link.string() + ".tmp"));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace frostmite

@@ -137,20 +137,17 @@ TEST(ReplayWindow1024, FramesAndStateAt1024x768) {
            std::string(FROSTMITE_VARIANTS_DIR) + "/w1024");
 }
 
-TEST(ReplayFullScreen, FailedSwitchLeavesAWindowOfTheRequestedSize) {
-  // The test display has no 800 x 600 mode: one box, then a borderless window.
+TEST(ReplayFullScreen, FullScreenAtTheDesktopsResolutionWithoutAModeChange) {
+  // The test display has no 800 x 600 mode: the screen keeps its 1280 x 1024 and the game's
+  // 800 x 600 picture is scaled into it; no box.
   CheckLoadingFrame(800, 600);
   const auto state = LoadState("start");
-  EXPECT_EQ(state.at("FullScreen"), "0");
-  EXPECT_EQ(state.at("ClientWidth"), "800");
-  EXPECT_EQ(state.at("ClientHeight"), "600");
-  int boxes = 0;
-  for (const std::string& line : LoadTrace()) {
-    if (line.find("messagebox") == std::string::npos) continue;
-    ++boxes;
-    EXPECT_NE(line.find("Error: Unable to switch to fullscreen!"), std::string::npos) << line;
-  }
-  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(state.at("FullScreen"), "1");
+  EXPECT_EQ(state.at("ScreenWidth"), "800");
+  EXPECT_EQ(state.at("ClientWidth"), "1280");
+  EXPECT_EQ(state.at("ClientHeight"), "1024");
+  for (const std::string& line : LoadTrace())
+    EXPECT_EQ(line.find("messagebox"), std::string::npos) << line;
 }
 
 TEST(ReplayFullScreen1280, SwitchToTheDisplaysOwnMode) {

@@ -251,6 +251,52 @@ TEST_F(Settings, SpaceOrEscapeGoBackAndClearBothKeys) {
   EXPECT_FALSE(Keys[kSpace] || Keys[kEscape]);
 }
 
+// A key and a click in the same step: the key takes the screen back to the menu and the click
+// still does what it was aimed at.
+TEST_F(Settings, KeyAndClickInOneStepBothCount) {
+  struct Case {
+    uint8_t screen;
+    THitBox (*box)();
+    int key;
+    bool music, sound;
+  } cases[] = {
+      {stSettings, MusicSwitchBox, kSpace, false, true},
+      {stSettings, SoundSwitchBox, kEscape, true, false},
+  };
+  for (const Case& c : cases) {
+    MusicEnabled = SoundEnabled = true;
+    GameState = c.screen;
+    Keys[c.key] = true;
+    ClickIn(c.box());
+    Step();
+    EXPECT_EQ(GameState, stMenu);
+    EXPECT_EQ(MusicEnabled, c.music);
+    EXPECT_EQ(SoundEnabled, c.sound);
+    EXPECT_FALSE(Keys[kMouseLeft]);
+    EXPECT_FALSE(Keys[c.key]);
+  }
+  // "Применить" with Escape: saved and back.
+  GameState = stSettings;
+  MusicEnabled = SoundEnabled = false;
+  Keys[kEscape] = true;
+  ClickIn(ApplyBox());
+  Step();
+  EXPECT_EQ(GameState, stMenu);
+  EXPECT_EQ(File(), "[Screen]\r\nWidth=800\r\n[Media]\r\nPlayMusic=0\r\nPlaySound=0\r\n");
+  // On the quit question "Да" with Space still ends the game.
+  platform::Msg msg;
+  while (platform::PeekMessage(msg)) {
+  }
+  GameState = stQuitQuestion;
+  Keys[kSpace] = true;
+  ClickIn(YesBox());
+  Step();
+  bool quit = false;
+  while (platform::PeekMessage(msg)) quit = quit || msg.message == platform::WM_QUIT;
+  EXPECT_TRUE(quit);
+  EXPECT_FALSE(Keys[kMouseLeft]);
+}
+
 TEST_F(Screens, QuitQuestion) {
   GameState = stQuitQuestion;
   ClickIn(NoBox());
