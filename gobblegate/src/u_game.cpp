@@ -231,6 +231,9 @@ void IntermissionTick() {
   ++IntermissionTimer;
   const int32_t kind = IntermissionKind == 1 ? 1 : 0;
   if (IntermissionTimer < IntermissionDurations[kind]) return;
+  // Esc is not looked at during the chase picture, and the engine keeps a press until it is
+  // cleared: one made while the picture was shown must not end the game once play begins.
+  key_ClearState();
   if (Player.lives > 0) {
     CurrentState = gsPlay;
   } else {

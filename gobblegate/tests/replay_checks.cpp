@@ -191,6 +191,16 @@ TEST(Campaign, ArrowKeysSteerAndEatingScores) {
             10 * (Num(level, "pellets_left") - Num(walking, "pellets_left")));
 }
 
+TEST(ChaseEscape, EscDuringTheChasePictureDoesNotEndTheGameButEscInPlayDoes) {
+  EXPECT_EQ(LoadState("chase").at("state"), "intermission");
+  // Esc was pressed during the picture; five seconds into the level the game still runs.
+  const State played = LoadState("played");
+  EXPECT_EQ(played.at("state"), "play");
+  EXPECT_EQ(played.at("level"), "1");
+  // The press in play ended it before the last dump.
+  EXPECT_THROW(LoadState("after-escape"), std::exception);
+}
+
 // The engine probe draws one fixed scene; each call shows in its own place.
 struct Expect {
   int x, y;

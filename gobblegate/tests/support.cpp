@@ -28,6 +28,9 @@ bool FakeKeyPress(uint8_t code) {
 bool FakeMouseDown(uint8_t button) {
   return button < HeldButtons.size() && HeldButtons[button];
 }
+void FakeKeyClearState() {
+  PressedKeys.fill(false);
+}
 void FakeExit() {
   ++ExitCalls;
 }
@@ -54,6 +57,7 @@ void ResetGame() {
   }
   key_Down = FakeKeyDown;
   key_Press = FakeKeyPress;
+  key_ClearState = FakeKeyClearState;
   mouse_Down = FakeMouseDown;
   mouse_X = FakeMouseX;
   mouse_Y = FakeMouseY;
