@@ -1026,7 +1026,7 @@ void WriteAll(const std::string& dir, const std::string& sheetPath) {
     const char* text;
     Rgb col;
     int w;
-  } pops[] = {{"plus10.tga", "+10", Hex(0x9FE0FF), 32},
+  } pops[] = {{"plus10.tga", "+10", Hex(0xB8ECFF), 32},
               {"plus100.tga", "+100", Hex(0xFF6AB4), 32},
               {"plus500.tga", "+500", Hex(0xFFC62E), 32}};
   for (auto& p : pops) {
