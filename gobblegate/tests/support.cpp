@@ -14,6 +14,7 @@ namespace gg::test {
 std::array<bool, 256> HeldKeys{};
 std::array<bool, 256> PressedKeys{};
 int ExitCalls = 0;
+std::vector<std::string> ErrorBoxes;
 std::array<bool, 8> HeldButtons{};
 int MouseX = 320, MouseY = 240;
 
@@ -30,6 +31,9 @@ bool FakeMouseDown(uint8_t button) {
 }
 void FakeKeyClearState() {
   PressedKeys.fill(false);
+}
+void FakeErrorBox(const char* text) {
+  ErrorBoxes.push_back(text);
 }
 void FakeExit() {
   ++ExitCalls;
@@ -65,6 +69,8 @@ void ResetGame() {
   MouseX = 320;
   MouseY = 240;
   zgl_Exit = FakeExit;
+  ShowErrorBox = FakeErrorBox;
+  ErrorBoxes.clear();
   HeldKeys.fill(false);
   PressedKeys.fill(false);
   ExitCalls = 0;
