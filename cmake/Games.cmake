@@ -35,18 +35,23 @@ function(game_generate name)
 endfunction()
 
 # add_replay_test(<name> GAME <game> TARGET <game executable target> SCRIPT <file>
-#                 CHECKS <gtest target> [FILTER <gtest filter>] [ENV VAR=value ...])
+#                 CHECKS <gtest target> [FILTER <gtest filter>] [EXIT_CODE <n>] [ENV VAR=value ...])
 # Runs the real program under the replay harness (needs DISPLAY: scripts/test starts Xvfb), then
-# the gtest cases matching FILTER read what it wrote from REPLAY_CHECK_DIR.
+# the gtest cases matching FILTER read what it wrote from REPLAY_CHECK_DIR. The run must end with
+# EXIT_CODE (0 unless given).
 function(add_replay_test name)
-  cmake_parse_arguments(R "" "GAME;TARGET;SCRIPT;CHECKS;FILTER" "ENV" ${ARGN})
+  cmake_parse_arguments(R "" "GAME;TARGET;SCRIPT;CHECKS;FILTER;EXIT_CODE" "ENV" ${ARGN})
   game_dir(${R_GAME} dir)
   set(out ${CMAKE_BINARY_DIR}/replay-out/${R_GAME}/${name})
   if(NOT R_FILTER)
     set(R_FILTER "*")
   endif()
+  if(NOT R_EXIT_CODE)
+    set(R_EXIT_CODE 0)
+  endif()
   add_test(NAME ${R_GAME}.replay.${name}.run
-           COMMAND ${CMAKE_SOURCE_DIR}/replay/run-replay $<TARGET_FILE:${R_TARGET}> ${R_SCRIPT} ${out})
+           COMMAND sh -c "\"$0\" \"$@\"; code=$?; [ $code -eq ${R_EXIT_CODE} ] || { echo \"exit status $code, expected ${R_EXIT_CODE}\"; exit 1; }"
+                   ${CMAKE_SOURCE_DIR}/replay/run-replay $<TARGET_FILE:${R_TARGET}> ${R_SCRIPT} ${out})
   set_tests_properties(${R_GAME}.replay.${name}.run PROPERTIES
                        FIXTURES_SETUP replay_${R_GAME}_${name}
                        ENVIRONMENT "${R_ENV}"

@@ -152,7 +152,9 @@ void GameRoundStep() {
 }
 
 void RespawnActors() {
-  // Eaten points stay eaten, and a bonus lying on the map stays there.
+  // Eaten points stay eaten, and a bonus lying on the map stays there and keeps holding the next
+  // one back until it is eaten. The bonus flag is left as it is: raising it here with no bonus
+  // on the map would stop bonuses for the rest of the level after a life lost before the first.
   PlacePlayer(Player.StartX, Player.StartY);
   const auto& starts = TheMap.EnemyStarts;
   for (uint8_t i = 0; i < 3; ++i) {
@@ -161,7 +163,6 @@ void RespawnActors() {
   }
   WallPass = false;
   Invulnerable = false;
-  BonusPlaced = true;
 }
 
 void BonusTick() {

@@ -296,10 +296,23 @@ TEST(ReplayLifeLost, PictureThenEnterBringsThePlayerBack) {
   const auto back = LoadState("respawned");
   EXPECT_EQ(back.at("RoundResult"), "0");
   EXPECT_EQ(back.at("Lives"), "1");
-  EXPECT_EQ(back.at("BonusPlaced"), "1");
+  EXPECT_EQ(back.at("BonusPlaced"), "0");  // none had come yet
   EXPECT_EQ(back.at("Player.Cell"), "13,21");
   EXPECT_LT(DifferentShare(LoadCapture("respawned"), pic), 0.9);
   EXPECT_GT(DifferentShare(LoadCapture("respawned"), pic), 0.2);
+}
+
+TEST(ReplayLifeLost, TheFirstBonusStillComesAfterLivesLostBeforeIt) {
+  const auto again = LoadState("caught-again");
+  EXPECT_EQ(again.at("RoundResult"), "1");
+  EXPECT_EQ(again.at("Lives"), "0");
+  // Twenty seconds after the level began, counted from the start, not from either loss.
+  const auto bonus = LoadState("bonus");
+  EXPECT_EQ(bonus.at("RoundResult"), "0");
+  EXPECT_EQ(bonus.at("BonusPlaced"), "1");
+  const long placed = std::stol(bonus.at("BonusTimer")) - std::stol(again.at("BonusTimer"));
+  EXPECT_GT(placed, 20000);
+  EXPECT_LT(placed, 20100);
 }
 
 TEST(ReplayMenus, SettingsToggleAndTheQuitQuestion) {

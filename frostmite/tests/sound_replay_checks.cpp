@@ -91,12 +91,13 @@ TEST(ReplaySound, MusicFromTheStartAndAChimeForEveryPoint) {
 }
 
 TEST(ReplayLifeLost, TheLostLifeSoundsOnceAndTheMusicGoesOn) {
-  // The player stands still from 5200 ms; by 11500 ms a spirit has taken a life.
+  // The player stands still from 5200 ms; by 11500 ms a spirit has taken a life. (The replay
+  // goes on after the respawn at 12300 ms to a second loss, which sounds later.)
   ASSERT_EQ(LoadState("lifelost").at("Lives"), "1");
   const auto trace = Trace();
   int thuds = 0;
   for (const TraceLine& t : trace) {
-    if (t.kind == "sound") {
+    if (t.kind == "sound" && t.ms <= 12300) {
       EXPECT_EQ(t.detail, "data/sound/sound515.mp3") << "at " << t.ms;
       EXPECT_GT(t.ms, 5200);
       EXPECT_LE(t.ms, 11500);

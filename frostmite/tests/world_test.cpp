@@ -378,7 +378,6 @@ TEST_F(World, EnterAfterALostLifeBringsEveryoneBack) {
   }
   EXPECT_FALSE(WallPass);
   EXPECT_FALSE(Invulnerable);
-  EXPECT_TRUE(BonusPlaced);  // no new bonus until the one lying there is eaten
   EXPECT_EQ(TheMap.PointsLeft, points);
   // The lost game goes back to the menu.
   RoundResult = 2;
@@ -386,6 +385,30 @@ TEST_F(World, EnterAfterALostLifeBringsEveryoneBack) {
   Step();
   EXPECT_EQ(GameState, stMenu);
   EXPECT_EQ(RoundResult, 0);
+}
+
+TEST_F(World, BonusesGoOnAfterALostLife) {
+  // Lost before any bonus was placed: the first still comes twenty seconds after the start. Lost
+  // with one lying uneaten: no new one until it is eaten, and it stays where it was.
+  for (const bool lying : {false, true}) {
+    SCOPED_TRACE(lying);
+    Load({"#######", "#P   E#", "#  B  #", "#######"});
+    const int32_t start = BonusTimer;
+    if (lying) {
+      fakeNow = static_cast<uint32_t>(start) + 20001;
+      BonusTick();
+      ASSERT_EQ(ObjectAt(TheMap, 3, 2), kObjBonus);
+    }
+    RoundResult = 1;
+    Press(0x20);
+    Step();
+    ASSERT_EQ(RoundResult, 0);
+    fakeNow = static_cast<uint32_t>(BonusTimer) + 20001;
+    BonusTick();
+    EXPECT_TRUE(BonusPlaced);
+    EXPECT_EQ(ObjectAt(TheMap, 3, 2), kObjBonus);
+    EXPECT_EQ(BonusTimer, lying ? start + 20001 : static_cast<int32_t>(fakeNow));
+  }
 }
 
 TEST_F(World, PauseAndEscape) {

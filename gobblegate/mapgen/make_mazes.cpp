@@ -77,6 +77,19 @@ bool Blocks(char c) {
   return c == '#' || c == 'X' || c == 'D';
 }
 
+// The wall cell a fixed portal marker opens its portal in, found as the game finds it: the
+// portal faces the marker's first open side, looking down, up, left, then right.
+std::pair<int, int> PortalOfMarker(const Layout& l, int x, int y) {
+  auto wall = [&](int cx, int cy) {
+    const char c = l.At(cx, cy);
+    return c == '#' || c == 'X';
+  };
+  if (!wall(x, y + 1)) return {x, y - 1};
+  if (!wall(x, y - 1)) return {x, y + 1};
+  if (!wall(x - 1, y)) return {x + 1, y};
+  return {x - 1, y};
+}
+
 // Every pellet, energizer and tutorial cell must be reachable by the hero: through the edges
 // (left out comes in at column width - 2, right out at column 2, the same for rows) and through
 // the fixed portal pairs (marker to partner marker).
@@ -96,6 +109,14 @@ void CheckReachable(const Layout& l) {
   if (ghosts > 4) Fail(l, "more than four ghost homes");
   if (markers.size() > 4 || markers.size() % 2)
     Fail(l, "fixed portal markers come in 1 or 2 pairs");
+  // A portal on the outer rows or columns cannot be walked into: the edge throws the hero through
+  // the tunnel before he reaches its centre.
+  for (const auto& [mx, my] : markers) {
+    const auto [px, py] = PortalOfMarker(l, mx, my);
+    if (px < 1 || py < 1 || px > w - 2 || py > h - 2)
+      Fail(l, "the portal of the marker at " + std::to_string(mx) + "," + std::to_string(my) +
+                  " lies on the edge at " + std::to_string(px) + "," + std::to_string(py));
+  }
   std::vector<std::vector<bool>> seen(w, std::vector<bool>(h));
   std::queue<std::pair<int, int>> todo;
   todo.push(starts[0]);

@@ -1,5 +1,6 @@
 #include "u_game.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,11 +44,37 @@ zglPRenderTarget rtView;
 zglPSound sndPortalFly, sndNewMsg, sndShoot[3], sndPreMenu, sndWk, sndEnergizer, sndPortalExit[3],
     sndPortalOpen[4];
 
+void (*ShowErrorBox)(const char* text) = nullptr;
+
 namespace {
 
-std::mt19937 Generator;
-
 const char* kMenuMap = "Data/Maps/menu.bmp";
+std::mt19937 Generator;
+int ExitStatus = 0;
+
+// The game links no windowing library of its own: the box comes from SDL found at run time,
+// where there is a display, and under the replay harness it only goes into the trace.
+void ShowSdlErrorBox(const char* text) {
+  if (zgl_Trace) zgl_Trace("messagebox", (std::string("Error: ") + text).c_str());
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!display || std::getenv("REPLAY_SCRIPT")) return;
+  void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!sdl) return;
+  using ShowBox = int (*)(uint32_t, const char*, const char*, void*);
+  if (auto show = reinterpret_cast<ShowBox>(dlsym(sdl, "SDL_ShowSimpleMessageBox")))
+    show(0x10 /* error icon */, "Error", text, nullptr);
+}
+
+// Loads a maze the game goes on in. A campaign maze that is missing keeps the old one (after
+// the last level that is how the campaign ends); any other maze that cannot be built, and a
+// campaign or training maze without pellets, which could never be finished, stop the game.
+void LoadMaze(const std::string& path, bool missingKeepsOld) {
+  std::string fault = LoadMap(Map, path);
+  if (fault == kMapMissing && missingKeepsOld) return;
+  if (fault.empty() && path != kMenuMap && Map.pelletsTotal == 0)
+    fault = "the maze has no pellets, so it could never be finished";
+  if (!fault.empty()) StopWithMessage(path + ": " + fault);
+}
 
 const char* StateName(int32_t state) {
   switch (state) {
@@ -176,7 +203,7 @@ void GameLoad() {
   txZeroMask = LoadTexture("txZeroMask.tga", TEX_NO_COLORKEY, kLinear);
   rtView = rtarget_Add(txView, 0);
   Level = 1;
-  LoadMap(Map, kMenuMap);
+  LoadMaze(kMenuMap, false);
   PlayRandomMusic();
   Player.score = 0;
   Player.lives = 5;
@@ -243,11 +270,14 @@ void IntermissionTick() {
   ++IntermissionTimer;
   const int32_t kind = IntermissionKind == 1 ? 1 : 0;
   if (IntermissionTimer < IntermissionDurations[kind]) return;
+  // Esc is not looked at during the chase picture, and the engine keeps a press until it is
+  // cleared: one made while the picture was shown must not end the game once play begins.
+  key_ClearState();
   if (Player.lives > 0) {
     CurrentState = gsPlay;
   } else {
     Level = 1;
-    LoadMap(Map, kMenuMap);
+    LoadMaze(kMenuMap, false);
     Player.score = 0;
     Player.lives = 5;
     CurrentState = gsMenu;
@@ -294,6 +324,13 @@ void SaveScreenSettings() {
   WriteScreenSettings(SettingsPath(), s);
 }
 
+void StopWithMessage(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  (ShowErrorBox ? ShowErrorBox : ShowSdlErrorBox)(text.c_str());
+  ExitStatus = 1;
+  zgl_Exit();
+}
+
 void StartIntermission() {
   IntermissionTimer = 0;
   IntermissionKind = Random(2);
@@ -308,12 +345,12 @@ void EnterFromMenu(TPlayer& player) {
     // trains on the easiest.
     if (player.difficulty < 1 || player.difficulty > 3) player.difficulty = 1;
     Level = 0;
-    LoadMap(Map, "Data/Maps/demo.bmp");
+    LoadMaze("Data/Maps/demo.bmp", false);
   } else {
     // Exits at rows 2, 4 and 6 give 1, 2 and 3; an exit elsewhere gives the nearest of them.
     player.difficulty = std::clamp(RoundI(player.y / 2), 1, 3);
     Level = 1;
-    LoadMap(Map, "Data/Maps/1.bmp");
+    LoadMaze("Data/Maps/1.bmp", false);
   }
   StartIntermission();
 }
@@ -322,11 +359,11 @@ void CompleteLevel() {
   StopMusic();
   if (Level == 0) {
     Level = 1;
-    LoadMap(Map, kMenuMap);
+    LoadMaze(kMenuMap, false);
     CurrentState = gsMenu;
   } else {
     ++Level;
-    LoadMap(Map, "Data/Maps/" + std::to_string(Level) + ".bmp");
+    LoadMaze("Data/Maps/" + std::to_string(Level) + ".bmp", true);
     StartIntermission();
   }
 }
@@ -365,7 +402,7 @@ int GameMain() {
   scr_SetOptions(640, 480, 0, screen.fullScreen, true);
   wnd_SetSize(uint16_t(screen.windowWidth), uint16_t(screen.windowHeight));
   zgl_Init(0, 0);
-  return 0;
+  return ExitStatus;
 }
 
 }  // namespace gg

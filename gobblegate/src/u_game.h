@@ -86,4 +86,9 @@ void CompleteLevel();
 // The program: loads the engine, sets it up and runs its loop. Returns the exit code.
 int GameMain();
 
+// A maze the game needs cannot be built: says so in an error box naming the file and the
+// fault, and ends the game with a failure status. Tests replace the box.
+void StopWithMessage(const std::string& text);
+extern void (*ShowErrorBox)(const char* text);
+
 }  // namespace gg

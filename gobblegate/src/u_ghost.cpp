@@ -76,7 +76,10 @@ void InitGhost(TGhost& ghost, uint8_t number, int32_t column, int32_t row) {
 
 void UpdateGhost(TGhost& ghost) {
   // A ghost that caught the hero earlier in this tick has ended play until the chase picture
-  // is over.
+  // is over: everyone stands at home again, and the ghosts after it in the table leave this
+  // tick out rather than start their walk (or count down their release) from the reset. The
+  // reset puts every home at least a cell from the hero's start, so a second catch in the same
+  // tick could not happen anyway; skipping only keeps the picture's start exactly the reset.
   if (CurrentState == gsIntermission) return;
   const float s = GhostSpeed();
   const float r = 0.008f * s;

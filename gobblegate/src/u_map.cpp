@@ -36,6 +36,13 @@ bool IsWallAt(const TMap& map, int32_t x, int32_t y) {
   return !c || c->kind == ckWall || c->kind == ckBadWall;
 }
 
+// The hero's start is the one pixel of pure red.
+bool HasHeroStart(const TBitmap& bmp) {
+  for (size_t i = 0; i + 2 < bmp.rgb.size(); i += 3)
+    if (bmp.rgb[i] == 255 && bmp.rgb[i + 1] == 0 && bmp.rgb[i + 2] == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 int32_t RoundI(double value) {
@@ -135,22 +142,34 @@ const TCell* CellAt(const TMap& map, int32_t x, int32_t y) {
   return &map.cells[x][y];
 }
 
-void LoadMap(TMap& map, const std::string& path) {
+const char* const kMapMissing = "the file is missing";
+
+std::string LoadMap(TMap& map, const std::string& path) {
   const std::string real = ResolvePath(path);
   struct stat st;
   if (real.empty() || stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     if (zgl_Trace) zgl_Trace("missing-file", path.c_str());
-    return;
+    return kMapMissing;
   }
   std::vector<uint8_t> bytes;
   std::optional<TBitmap> bmp;
-  if (ReadWholeFile(real, bytes)) bmp = DecodeBmp(bytes.data(), bytes.size());
-  if (!bmp || bmp->width < kMinSide || bmp->height < kMinSide) {
-    std::fprintf(stderr, "%s: not a maze bitmap the game can read; the maze stays as it was\n",
-                 path.c_str());
-    return;
+  std::string fault;
+  if (!ReadWholeFile(real, bytes))
+    fault = "the file cannot be read";
+  else if (bytes.empty())
+    fault = "the file is empty";
+  else if (!(bmp = DecodeBmp(bytes.data(), bytes.size())))
+    fault = "it is not a maze bitmap the game can read (damaged, cut short or of another kind)";
+  else if (bmp->width < kMinSide || bmp->height < kMinSide)
+    fault = "the maze is smaller than 3 x 3 cells";
+  else if (!HasHeroStart(*bmp))
+    fault = "the maze has no start for the hero";
+  if (!fault.empty()) {
+    std::fprintf(stderr, "%s: %s; the maze stays as it was\n", path.c_str(), fault.c_str());
+    return fault;
   }
   BuildMap(map, *bmp, path);
+  return "";
 }
 
 void BuildMap(TMap& map, const TBitmap& bmp, const std::string& path) {

@@ -55,9 +55,11 @@ uint8_t CellKindOfColour(uint8_t r, uint8_t g, uint8_t b);
 // Rounds to the nearest whole number, ties to even, as every rounding in the game does.
 int32_t RoundI(double value);
 
-// Does nothing if no file is at `path`. A file that is there but is not a bitmap the game can
-// read also leaves everything as it was, with a line on standard error naming it.
-void LoadMap(TMap& map, const std::string& path);
+// Builds the maze from the bitmap at `path` and returns an empty string, or returns why it
+// could not (kMapMissing when no file is there) and leaves everything as it was. A file that is
+// there but cannot be used also gets a line on standard error naming it.
+std::string LoadMap(TMap& map, const std::string& path);
+extern const char* const kMapMissing;
 // The same from an already decoded bitmap.
 void BuildMap(TMap& map, const TBitmap& bitmap, const std::string& path);
 

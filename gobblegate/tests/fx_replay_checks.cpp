@@ -152,6 +152,9 @@ TEST(Overlay, ScorePopAndHudAfterThePellet) {
   ASSERT_LT(px + 4, ScreenX(s, Num(s, "hero_x")) - 7);
   auto pale = [](const Rgba& c) { return c.b > 150 && c.r > 90 && c.b >= c.r; };
   EXPECT_GE(Count(img, px - 15, py - 12, 18, 14, pale), 12);
+  // It stays inside the one-cell corridor, between the walls drawn over it: most of "+1" shows
+  // in the pellet's own row of cells.
+  EXPECT_GE(Count(img, px - 15, py - 8, 18, 16, pale), 36);
   // Five life icons from x 10 at y 36, then the score "10" at 5 x 16 + 10 = 90.
   for (int i = 0; i < 5; ++i)
     EXPECT_GE(Count(img, 10 + 16 * i, 36, 16, 16, NotBlack), 40) << "icon " << i;

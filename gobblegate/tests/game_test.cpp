@@ -69,6 +69,29 @@ TEST_F(GameTest, EscapeEndsPlayAndTheMenuButNotTheIntermission) {
   }
 }
 
+TEST_F(GameTest, AnEscapeDuringTheChasePictureIsForgottenWhenPlayBegins) {
+  test::ScratchFolder folder;
+  folder.WriteMap("menu", {"#####", "# P #", "#####"});
+  // With lives left the picture ends in play; after the last life, in the menu.
+  for (int32_t lives : {3, 0}) {
+    SCOPED_TRACE(lives);
+    test::ResetGame();
+    test::BuildFromRows(Map, {"#####", "# P #", "#####"});
+    Player.lives = lives;
+    CurrentState = gsIntermission;
+    GameUpdate(1000);
+    test::PressedKeys[K_ESCAPE] = true;
+    GameUpdate(1000);
+    EXPECT_NE(CurrentState, gsIntermission);
+    GameUpdate(5000);
+    EXPECT_EQ(test::ExitCalls, 0);
+    // A press made in play still ends the game.
+    test::PressedKeys[K_ESCAPE] = true;
+    GameUpdate(1);
+    EXPECT_EQ(test::ExitCalls, 1);
+  }
+}
+
 TEST_F(GameTest, StartingAnIntermissionResetsItsTimerAndPicksAKind) {
   IntermissionTimer = 500;
   bool seen[2] = {false, false};

@@ -1,6 +1,11 @@
 // The mazes the build makes: what each one must hold for the game to work as designed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "support.h"
 #include "u_messages.h"
 
@@ -102,6 +107,70 @@ TEST_F(BuiltMazes, TheCampaignGrowsHarder) {
   Load("6");
   LoadMap(Map, std::string(GG_GAME_DIR) + "/Data/Maps/7.bmp");
   EXPECT_NE(Map.fileName.find("6.bmp"), std::string::npos);
+}
+
+TEST_F(BuiltMazes, EveryFixedPortalCanBeWalkedThrough) {
+  for (const std::string name : {"demo", "1", "2", "3", "4", "5", "6"}) {
+    for (int i = 3; i <= 6; ++i) {
+      SCOPED_TRACE("maze " + name + ", portal " + std::to_string(i));
+      test::ResetGame();
+      Load(name);
+      if (!PairOpen(i)) continue;
+      CurrentState = gsPlay;
+      for (TGhost& g : Ghosts) g.active = false;
+      // From the marker in front of the portal, walking into it.
+      const TPortal& from = Portals[i];
+      const TPortal& to = Portals[from.partner];
+      Player.x = from.x + m_Cos(from.direction);
+      Player.y = from.y + m_Sin(from.direction);
+      Player.heading = from.direction;
+      Player.moving = true;
+      const float outX = to.x + m_Cos(to.direction), outY = to.y + m_Sin(to.direction);
+      bool cameOut = false;
+      for (int tick = 0; tick < 1000 && !cameOut; ++tick) {
+        GameUpdate(1);
+        cameOut = std::fabs(Player.x - outX) < 0.01f && std::fabs(Player.y - outY) < 0.01f;
+      }
+      EXPECT_TRUE(cameOut) << "the hero ends at " << Player.x << "," << Player.y;
+    }
+  }
+}
+
+// The converter refuses a layout whose fixed portal would lie on the outer rows or columns,
+// where the edge's tunnel takes the hero before he reaches the portal.
+TEST(MazeConverter, RefusesAPortalOnTheEdge) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"portals inside", {"#######", "#######", "#O.P.O#", "#.....#", "#######", "       "}, true},
+      {"portal in the top row", {"#######", "#O.P.O#", "#.....#", "#######", "       "}, false},
+      {"portal in the left column", {"#######", "#######", "#O.P.O#", "#######", "       "}, false},
+  };
+  test::ScratchFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream layout("case.txt");
+      for (const std::string& row : c.rows) layout << '|' << row << "|\n";
+    }
+    const std::string command =
+        std::string(GG_MAKE_MAZES) + " . case.txt 2>converter.txt; echo $? >status.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream status("status.txt"), message("converter.txt");
+    int code = -1;
+    status >> code;
+    const std::string said((std::istreambuf_iterator<char>(message)),
+                           std::istreambuf_iterator<char>());
+    if (c.accepted) {
+      EXPECT_EQ(code, 0) << said;
+    } else {
+      EXPECT_EQ(code, 1);
+      EXPECT_NE(said.find("lies on the edge"), std::string::npos) << said;
+    }
+  }
 }
 
 }  // namespace

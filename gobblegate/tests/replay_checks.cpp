@@ -65,6 +65,20 @@ TEST(MenuStart, StateNamesTheMenuMaze) {
   EXPECT_EQ(s.at("portal6"), "23 6 180");
 }
 
+TEST(MenuStart, TheTrainingLabelStandsClearOfTheWall) {
+  const State s = LoadState("menu");
+  const replay::Image img = LoadCapture("menu");
+  // The label ends at the centre of column 0, its text over rows 1.5 to 2.5; the maze's wall
+  // begins half a cell further right, with nothing drawn between them.
+  const Point end = CellOnScreen(s, 0, 1.5), wall = CellOnScreen(s, 0.5, 1.5);
+  for (int y = end.y; y < end.y + 16; ++y)
+    for (int x = end.x + 1; x < wall.x; ++x) {
+      const auto c = PixelAt(img, x, y);
+      EXPECT_LT(c.r + c.g + c.b, 10) << x << "," << y;
+    }
+  EXPECT_TRUE(IsWall(CellColour(img, s, 1, 3)));
+}
+
 TEST(MenuStart, LogicRunsAMillisecondTickForEveryMillisecond) {
   // The dump is written after the frame's update: every whole millisecond so far has run.
   const State s = LoadState("menu");
@@ -92,7 +106,7 @@ TEST(MenuStart, TheMazeIsDrawnAroundTheHeroWithJoinedWalls) {
   const auto outside = PixelAt(img, 20, 20);
   EXPECT_LT(outside.r + outside.g + outside.b, 10);
   // Joined walls: the seam between two wall cells of the top wall is wall, not floor.
-  for (int cx = 0; cx < 23; ++cx) {
+  for (int cx = 1; cx < 23; ++cx) {
     const Point p = CellOnScreen(s, cx + 0.5, 0);
     EXPECT_TRUE(IsWall(MeanColour(img, p.x - 1, p.y - 3, 2, 6))) << cx;
   }
@@ -111,7 +125,7 @@ TEST(MenuWalk, TheHeroMovesAndTheViewStaysOnHim) {
   for (const replay::Image* img : {&a, &b, &c})
     EXPECT_FALSE(IsFloor(MeanColour(*img, 316, 236, 8, 8)));
   // A wall cell shows where the moved view puts it.
-  EXPECT_TRUE(IsWall(CellColour(c, s2, 0, 2)));
+  EXPECT_TRUE(IsWall(CellColour(c, s2, 1, 1)));
   EXPECT_TRUE(IsFloor(CellColour(c, s2, 4, 2)));
 }
 
@@ -189,6 +203,16 @@ TEST(Campaign, ArrowKeysSteerAndEatingScores) {
   EXPECT_GE(Num(walking, "score"), 30);
   EXPECT_EQ(Num(walking, "score"),
             10 * (Num(level, "pellets_left") - Num(walking, "pellets_left")));
+}
+
+TEST(ChaseEscape, EscDuringTheChasePictureDoesNotEndTheGameButEscInPlayDoes) {
+  EXPECT_EQ(LoadState("chase").at("state"), "intermission");
+  // Esc was pressed during the picture; five seconds into the level the game still runs.
+  const State played = LoadState("played");
+  EXPECT_EQ(played.at("state"), "play");
+  EXPECT_EQ(played.at("level"), "1");
+  // The press in play ended it before the last dump.
+  EXPECT_THROW(LoadState("after-escape"), std::exception);
 }
 
 // The engine probe draws one fixed scene; each call shows in its own place.

@@ -15,6 +15,7 @@ namespace gg::test {
 std::array<bool, 256> HeldKeys{};
 std::array<bool, 256> PressedKeys{};
 int ExitCalls = 0;
+std::vector<std::string> ErrorBoxes;
 std::array<bool, 8> HeldButtons{};
 int MouseX = 320, MouseY = 240;
 bool WindowActive = true;
@@ -29,6 +30,12 @@ bool FakeKeyPress(uint8_t code) {
 }
 bool FakeMouseDown(uint8_t button) {
   return button < HeldButtons.size() && HeldButtons[button];
+}
+void FakeKeyClearState() {
+  PressedKeys.fill(false);
+}
+void FakeErrorBox(const char* text) {
+  ErrorBoxes.push_back(text);
 }
 void FakeExit() {
   ++ExitCalls;
@@ -59,6 +66,7 @@ void ResetGame() {
   }
   key_Down = FakeKeyDown;
   key_Press = FakeKeyPress;
+  key_ClearState = FakeKeyClearState;
   mouse_Down = FakeMouseDown;
   mouse_X = FakeMouseX;
   mouse_Y = FakeMouseY;
@@ -69,6 +77,8 @@ void ResetGame() {
   wnd_IsActive = FakeWindowActive;
   WindowActive = true;
   ResetPause();
+  ShowErrorBox = FakeErrorBox;
+  ErrorBoxes.clear();
   HeldKeys.fill(false);
   PressedKeys.fill(false);
   ExitCalls = 0;

@@ -18,6 +18,8 @@ void ResetGame();
 extern std::array<bool, 256> HeldKeys;
 extern std::array<bool, 256> PressedKeys;
 extern int ExitCalls;
+// The texts of the error boxes the game showed.
+extern std::vector<std::string> ErrorBoxes;
 // Mouse buttons (0 left, 2 right) the fake reports as held, and the pointer in frame pixels.
 extern std::array<bool, 8> HeldButtons;
 extern int MouseX, MouseY;

@@ -379,8 +379,8 @@ void Render::TextOut(int font, const char* text, float x, float y) {
 uint32_t Textures::LoadTextureFromMemory(const char* name, int size, const uint8_t* bytes,
                                          int mipmaps, int filter, int clamp) {
   Picture picture;
-  std::string error;
-  if (!bytes || size < 0 || !DecodePicture(bytes, static_cast<size_t>(size), picture, error)) {
+  std::string error = !bytes || size <= 0 ? "the data is empty" : "";
+  if (!error.empty() || !DecodePicture(bytes, static_cast<size_t>(size), picture, error)) {
     std::fprintf(stderr, "exgine: texture %s: %s\n", name ? name : "?", error.c_str());
     replay::Trace("bad-file", std::string(name ? name : "?") + ": " + error);
     return 0;
@@ -422,8 +422,8 @@ void Textures::UnbindTexture(int) {
 
 uint32_t Sounds::LoadSoundFromMemory(const char* name, int size, const uint8_t* bytes, int) {
   Wave wave;
-  std::string error;
-  if (!bytes || size < 0 || !DecodeWav(bytes, static_cast<size_t>(size), wave, error)) {
+  std::string error = !bytes || size <= 0 ? "the data is empty" : "";
+  if (!error.empty() || !DecodeWav(bytes, static_cast<size_t>(size), wave, error)) {
     std::fprintf(stderr, "exgine: sound %s: %s\n", name ? name : "?", error.c_str());
     replay::Trace("bad-file", std::string(name ? name : "?") + ": " + error);
     return 0;

@@ -16,12 +16,20 @@ namespace {
 
 Archive g_archive;
 
+// The box keeps its text and its warning look, but the program ends with a failure status, so
+// whatever started it learns that the game could not run.
 void DefaultMissing(const std::string& text) {
   MessageBox(nullptr, text.c_str(), "!!!", MB_OK | MB_ICONWARNING);
-  std::exit(0);
+  std::exit(1);
+}
+
+void DefaultDamaged(const std::string& text) {
+  MessageBox(nullptr, text.c_str(), "Helixtrek", MB_OK | MB_ICONERROR);
+  std::exit(1);
 }
 
 MissingResourceHandler g_missing = DefaultMissing;
+MissingResourceHandler g_damaged = DefaultDamaged;
 
 int64_t S64(const uint8_t* p) {
   uint64_t v = 0;
@@ -162,6 +170,16 @@ MissingResourceHandler SetMissingResourceHandler(MissingResourceHandler handler)
   MissingResourceHandler old = std::move(g_missing);
   g_missing = handler ? std::move(handler) : DefaultMissing;
   return old;
+}
+
+MissingResourceHandler SetDamagedResourceHandler(MissingResourceHandler handler) {
+  MissingResourceHandler old = std::move(g_damaged);
+  g_damaged = handler ? std::move(handler) : DefaultDamaged;
+  return old;
+}
+
+void ReportDamagedResource(const std::string& text) {
+  g_damaged(text);
 }
 
 void UseArchive(Archive archive) {

@@ -59,6 +59,10 @@ std::vector<uint8_t> FetchResourceBuffer(const std::string& name);
 // program; tests put their own in place. Returns the previous handler.
 using MissingResourceHandler = std::function<void(const std::string& boxText)>;
 MissingResourceHandler SetMissingResourceHandler(MissingResourceHandler handler);
+// The same for an entry that is there but cannot be used (a level with nothing to play): the
+// game's handler shows an error box naming the entry and the fault and ends with status 1.
+MissingResourceHandler SetDamagedResourceHandler(MissingResourceHandler handler);
+void ReportDamagedResource(const std::string& text);
 // For tests and benchmarks: puts an already parsed archive in place of the open one.
 void UseArchive(Archive archive);
 const Archive& OpenedArchive();

@@ -227,7 +227,9 @@ void UpdateSparkers() {
           continue;
         e.health -= 5;
         if (e.health < 1) {
-          // Burnt: it bolts for home faster than one the creature destroyed.
+          // Burnt: it bolts for home faster than one the creature destroyed. An emitter in
+          // tubes the flow never reached shows no way home: the enemy keeps its heading, as a
+          // fleeing one does on such a cell, rather than stop there for good.
           e.speed = 1.5f;
           const uint8_t flow = FlowAt(s.x, s.y);
           if (flow != dirNone) {

@@ -129,10 +129,23 @@ int32_t DirectionAngle(int32_t direction) {
 }
 
 void BuildLevel(int32_t n) {
-  FetchResourceStream(LevelEntryName(n), LevelTextStream);
+  const std::string entry = LevelEntryName(n);
+  FetchResourceStream(entry, LevelTextStream);
   const std::string text(LevelTextStream.bytes.begin(), LevelTextStream.bytes.end());
   LevelLines = SplitLines(text);
   BuildLevelFromLines(LevelLines, n);
+  // A level without a map, an entrance or (in play) an exit could never be played or left.
+  bool entrance = false, exit = false;
+  for (const Cell& cell : Grid.cells) {
+    entrance = entrance || cell.kind == kdEntrance;
+    exit = exit || cell.kind == kdExit;
+  }
+  if (Grid.cells.empty())
+    ReportDamagedResource(entry + ": the level has no map (the entry is empty or cut short)");
+  else if (!entrance)
+    ReportDamagedResource(entry + ": the level has no entrance");
+  else if (n >= 0 && !exit)
+    ReportDamagedResource(entry + ": the level has no exit");
 }
 
 void BuildLevelFromLines(std::vector<std::string> lines, int32_t n) {

@@ -146,7 +146,8 @@ void DrawEnemies() {
       DrawSprite(frame, 5, cx, cy, 16, 16, static_cast<float>(e.angle));
     }
     if (e.homeTimer >= 32 && e.homeTimer <= 70) {
-      Colour(e.red & FlickerByte(), e.green & FlickerByte(), e.blue & FlickerByte());
+      const FlashColour flash = ReplicatorFlash(e.red, e.green, e.blue, FlickerByte());
+      Colour(flash.r, flash.g, flash.b);
       DrawSprite(Tex(txRepliFlash), 5, ScreenX(ReplicatorCentre.x),
                  ScreenY(ReplicatorCentre.y - 8.0f), 64, 16, 0);
     }
@@ -315,6 +316,11 @@ bool EnergySegmentLit(int32_t i, int32_t energy, int32_t maxEnergy) {
 std::string PowerModeText(int32_t powerTimer) {
   const std::string seconds = "0" + std::to_string(powerTimer / 100 + 1);
   return "0:" + seconds.substr(seconds.size() - 2);
+}
+
+FlashColour ReplicatorFlash(uint8_t red, uint8_t green, uint8_t blue, uint8_t random) {
+  return {static_cast<uint8_t>(red & random), static_cast<uint8_t>(green & random),
+          static_cast<uint8_t>(blue & random)};
 }
 
 int32_t ReplicatorLights(int32_t waiting) {

@@ -30,6 +30,13 @@ std::string PowerModeText(int32_t powerTimer);
 // How many occupancy lines the replicator shows for the enemies waiting in it.
 int32_t ReplicatorLights(int32_t waiting);
 
+struct FlashColour {
+  uint8_t r = 0, g = 0, b = 0;
+};
+// The replicator's flash in an enemy's colour: every component ANDed with the same random
+// byte, so the flicker darkens the colour without changing its hue to another one.
+FlashColour ReplicatorFlash(uint8_t red, uint8_t green, uint8_t blue, uint8_t random);
+
 void PlayRender();
 void MenuRender();
 

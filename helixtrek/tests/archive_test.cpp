@@ -11,6 +11,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "level.h"
 #include "replay.h"
 #include "scd_writer.h"
 
@@ -253,7 +254,7 @@ class ArchiveExitTest : public ::testing::Test {
   }
 };
 
-TEST_F(ArchiveExitTest, MissingEntryShowsTheBoxAndEndsWithCodeZero) {
+TEST_F(ArchiveExitTest, MissingEntryShowsTheBoxAndEndsWithAFailureStatus) {
   const std::string path = Write("cr.scd", tools::WriteArchive({{"wall.bmp", B("w")}}));
   const std::string out = dir_;
   EXPECT_EXIT(
@@ -264,7 +265,21 @@ TEST_F(ArchiveExitTest, MissingEntryShowsTheBoxAndEndsWithCodeZero) {
         FetchResourceBuffer("Hud.TGA");
         std::exit(4);
       },
-      ::testing::ExitedWithCode(0), "!!!: No hud.tga resource!");
+      ::testing::ExitedWithCode(1), "!!!: No hud.tga resource!");
+}
+
+TEST_F(ArchiveExitTest, ALevelWithNothingToPlayShowsAnErrorBoxAndEndsWithAFailureStatus) {
+  const std::string path = Write("cr.scd", tools::WriteArchive({{"level0", {}}}));
+  const std::string out = dir_;
+  EXPECT_EXIT(
+      {
+        replay::Start({}, out, 16);
+        OpenArchive(path);
+        BuildLevel(0);
+        std::exit(4);
+      },
+      ::testing::ExitedWithCode(1),
+      "Helixtrek: level0: the level has no map \\(the entry is empty or cut short\\)");
 }
 
 TEST_F(ArchiveExitTest, MissingOrDamagedFileEndsTheProgramNamingIt) {

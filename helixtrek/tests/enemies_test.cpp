@@ -351,6 +351,23 @@ TEST_F(EnemyTest, AFreshEnemyInADischargeFleesOnTheSecondUpdate) {
   EXPECT_EQ(Enemies[0].angle, 0);
 }
 
+TEST_F(EnemyTest, AnEnemyBurntWhereTheFlowNeverReachedKeepsItsHeading) {
+  // The emitter's tubes below are walled off from the replicator's.
+  Build({"xxxxxxx", "x.....x", "x.xpx.x", "x.....x", "xxxxxxx", "x..s..x", "xi....x", "xxxxxxx"},
+        "V");
+  ASSERT_EQ(CellAt(3 * 64, 5 * 64).flow, dirNone);
+  Enemy& e = Place(0, 3, 5, dirLeft);
+  e.decisionCooldown = 1000;
+  ParkPlayer(64, 64);
+  Sparkers[0].timer = 20;  // discharging
+  UpdateSparkers();
+  UpdateSparkers();
+  EXPECT_EQ(Enemies[0].health, 0);
+  EXPECT_FLOAT_EQ(Enemies[0].speed, 1.5f);
+  EXPECT_EQ(Enemies[0].direction, dirLeft);
+  EXPECT_EQ(Enemies[0].angle, DirectionAngle(dirLeft));
+}
+
 TEST_F(EnemyTest, TheBonusComesOutWandersAndGivesItsGift) {
   for (int kind = 0; kind < 2; ++kind) {
     SetUp();

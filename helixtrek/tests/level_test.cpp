@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -47,7 +49,7 @@ TEST(LevelText, SplitsAtEveryKindOfLineBreak) {
 }
 
 TEST(BuildLevel, FetchesTheTextOfLevelNModFour) {
-  const std::string level1 = "000000000\nV\nxxxxx\nx...x\nxxxxx\n";
+  const std::string level1 = "000000000\nV\nxxxxx\nxi.ex\nxxxxx\n";
   const std::string menu = "000000000\n\nxxx\nxix\nx.x\nxxx\n";
   auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
   const std::vector<uint8_t> file =
@@ -62,6 +64,66 @@ TEST(BuildLevel, FetchesTheTextOfLevelNModFour) {
   EXPECT_EQ(Grid.width, 3);
   EXPECT_EQ(Grid.height, 4);
   EXPECT_TRUE(Enemies.empty());
+  UseArchive({});
+}
+
+// The shipped level texts, each missing, empty, cut in half or scrambled: a level that is
+// missing or has nothing to play stops the game with a box naming the entry; one that still has
+// its map, entrance and exit is built and played.
+TEST(BuildLevel, DamagedLevelTextsStopWithABoxNamingTheEntry) {
+  struct Stop : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+  auto stop = [](const std::string& text) { throw Stop(text); };
+  const auto missing = SetMissingResourceHandler(stop);
+  const auto damaged = SetDamagedResourceHandler(stop);
+  enum Damage { Missing, Empty, CutInHalf, Corrupted };
+  for (const int n : {-1, 0, 1, 2, 3}) {
+    const std::string entry = LevelEntryName(n);
+    std::ifstream in(std::string(HELIXTREK_ASSETS_DIR) + "/" + entry, std::ios::binary);
+    const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(good.empty()) << entry;
+    for (const Damage damage : {Missing, Empty, CutInHalf, Corrupted}) {
+      SCOPED_TRACE(entry + " damage " + std::to_string(damage));
+      std::vector<uint8_t> bytes = good;
+      if (damage == Empty) bytes.clear();
+      if (damage == CutInHalf) bytes.resize(bytes.size() / 2);
+      // Every map character turned into another one the level text knows nothing of.
+      if (damage == Corrupted)
+        for (size_t i = bytes.size() / 4; i < bytes.size(); ++i)
+          bytes[i] = uint8_t(bytes[i] ^ 0x40);
+      std::vector<tools::ArchiveEntry> entries;
+      if (damage != Missing) entries.push_back({entry, bytes});
+      const std::vector<uint8_t> file = tools::WriteArchive(entries);
+      UseArchive(ParseArchive(file.data(), file.size(), "t"));
+      std::string box;
+      try {
+        BuildLevel(n);
+      } catch (const Stop& e) {
+        box = e.what();
+      }
+      // A missing or empty text leaves nothing to play.
+      if (damage == Missing || damage == Empty) {
+        EXPECT_FALSE(box.empty());
+      }
+      if (!box.empty()) {
+        EXPECT_NE(box.find(entry), std::string::npos) << box;
+        continue;
+      }
+      // Built: a map with a way in and, in play, a way out.
+      auto has = [](uint8_t kind) {
+        return std::any_of(Grid.cells.begin(), Grid.cells.end(),
+                           [kind](const Cell& c) { return c.kind == kind; });
+      };
+      EXPECT_GT(Grid.width * Grid.height, 0);
+      EXPECT_TRUE(has(kdEntrance));
+      if (n >= 0) {
+        EXPECT_TRUE(has(kdExit));
+      }
+    }
+  }
+  SetMissingResourceHandler(missing);
+  SetDamagedResourceHandler(damaged);
   UseArchive({});
 }
 

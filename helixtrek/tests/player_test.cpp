@@ -391,7 +391,7 @@ TEST_F(PlayerTest, WithoutCapsulesTheExitNeverOpens) {
 
 TEST_F(PlayerTest, ReachingTheOpenExitBuildsTheNextLevel) {
   auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
-  const std::string next = "010020030\nV\nxxxxxxx\nxi....x\nx.xxxpx\nx.....x\nxxxxxxx\n";
+  const std::string next = "010020030\nV\nxxxxxxx\nxi....x\nx.xxxpx\nx....ex\nxxxxxxx\n";
   const std::vector<uint8_t> file = tools::WriteArchive({{"level1", bytes(next)}});
   UseArchive(ParseArchive(file.data(), file.size(), "t"));
   Play({"xxxxxxx", "xio..ex", "xxxxxxx"});

@@ -52,5 +52,25 @@ TEST(Render, ReplicatorShowsAtMostSevenLights) {
   for (auto [waiting, lights] : cases) EXPECT_EQ(ReplicatorLights(waiting), lights) << waiting;
 }
 
+TEST(Render, TheReplicatorFlashMasksEveryComponentWithOneByte) {
+  struct Case {
+    uint8_t r, g, b, random, fr, fg, fb;
+  };
+  const Case cases[] = {{0xFF, 0x80, 0x0F, 0x3C, 0x3C, 0x00, 0x0C},
+                        {0x12, 0x34, 0x56, 0xFF, 0x12, 0x34, 0x56},
+                        {0x12, 0x34, 0x56, 0x00, 0, 0, 0}};
+  for (const Case& c : cases) {
+    const FlashColour f = ReplicatorFlash(c.r, c.g, c.b, c.random);
+    EXPECT_EQ(f.r, c.fr);
+    EXPECT_EQ(f.g, c.fg);
+    EXPECT_EQ(f.b, c.fb);
+  }
+  // A white enemy flashes in greys only, however the byte falls.
+  for (int random = 0; random < 256; ++random) {
+    const FlashColour f = ReplicatorFlash(255, 255, 255, static_cast<uint8_t>(random));
+    EXPECT_TRUE(f.r == random && f.g == random && f.b == random) << random;
+  }
+}
+
 }  // namespace
 }  // namespace helixtrek

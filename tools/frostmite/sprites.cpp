@@ -189,9 +189,10 @@ void DrawSpirit(cairo_t* cr, int kind, int frame, SpiritLook look) {
   uint32_t body = kLooks[kind % 3].body, light = kLooks[kind % 3].light;
   uint32_t outline = kOutline;
   if (look == SpiritLook::Vulnerable) {
-    body = 0x9CC7E8;
-    light = 0xF4F8FF;
-    outline = kIceDeep;
+    // Deep frightened blue with pale features: pale colours vanish on the snow.
+    body = 0x2458D0;
+    light = 0x7FB2FF;
+    outline = kNight;
     static const double kShiver[3] = {-1.0, 1.0, 0.0};
     dx = kShiver[frame % 3];
     bob = 0;
@@ -207,7 +208,7 @@ void DrawSpirit(cairo_t* cr, int kind, int frame, SpiritLook look) {
   const double bottom = look == SpiritLook::Stunned ? 23.5 : 24 + bob;
 
   if (look == SpiritLook::Normal) Glow(cr, cx, top + 9, 14, body, 0.35);
-  if (look == SpiritLook::Vulnerable) Glow(cr, cx, top + 9, 14, 0xFFFFFF, 0.5);
+  if (look == SpiritLook::Vulnerable) Glow(cr, cx, top + 9, 14, 0x2458D0, 0.35);
 
   // Crests that tell the three spirits apart at a glance.
   if (look == SpiritLook::Normal) {
@@ -304,7 +305,7 @@ void DrawSpirit(cairo_t* cr, int kind, int frame, SpiritLook look) {
     cairo_fill(cr);
   } else if (look == SpiritLook::Vulnerable) {
     // Small frightened eyes and a wobbling mouth.
-    SetColor(cr, kNight);
+    SetColor(cr, kSnow);
     for (int side : {-1, 1}) {
       cairo_arc(cr, cx + side * 3.2, eyeY - 0.5, 1.3, 0, 2 * M_PI);
       cairo_fill(cr);
@@ -314,7 +315,7 @@ void DrawSpirit(cairo_t* cr, int kind, int frame, SpiritLook look) {
     for (int i = 1; i <= 4; ++i) cairo_line_to(cr, cx - 4 + i * 2, eyeY + ((i % 2) ? 3.3 : 4.5));
     cairo_stroke(cr);
     // Shiver marks beside the body.
-    SetColor(cr, kIceDeep, 0.8);
+    SetColor(cr, kNight, 0.8);
     cairo_set_line_width(cr, 1);
     double off = frame % 2 ? 1 : 0;
     for (int side : {-1, 1}) {

@@ -230,56 +230,52 @@ Image PixelOutline(const Image& src, Rgb col) {
 }
 
 // ---------------------------------------------------------------- hero
-// A round test robot facing left: yellow shell, blue visor, a steel jaw that chomps.
+// A round test robot seen from above, facing left: white shell, blue dome, a dark visor round
+// its front and a steel jaw that chomps. The game turns the sprite by the hero's heading, so it
+// is drawn mirror-alike across the line it faces along and reads right whichever way he walks.
 Image HeroFrame(int frame) {
   Canvas c(16, 16);
   cairo_t* cr = c.cr();
   // Half the mouth's opening angle per frame; frame 3 (also the life icon) is the widest.
   const double half[] = {0.0, 0.0, 0.36, 0.70, 0.36};
   const double cx = 8, cy = 8, r = 7.6, h = half[frame];
-  // Upper shell: white, lit from the top-left.
+  // Shell: a disc with the mouth cut out, lit from straight above.
   cairo_new_path(cr);
   cairo_move_to(cr, cx + 1.0, cy);
-  cairo_arc(cr, cx, cy, r, kPi + h, 2 * kPi);
+  cairo_arc(cr, cx, cy, r, kPi + h, 3 * kPi - h);
   cairo_close_path(cr);
-  UsePattern(cr, Radial(5.0, 3.8, cx, cy, r + 0.6,
-                        {{0, Hex(0xFFFFFF)}, {0.45, Hex(0xE2EAF3)}, {1, Hex(0x8C9AAC)}}));
+  UsePattern(cr, Radial(cx + 1, cy, cx, cy, r + 0.6,
+                        {{0, Hex(0xFFFFFF)}, {0.5, Hex(0xDCE4EE)}, {1, Hex(0x7E8CA0)}}));
   cairo_fill(cr);
-  // Lower jaw: panel blue.
+  // Visor: a band of dark glass round the front, either side of the mouth, with a cyan glint.
   cairo_new_path(cr);
-  cairo_move_to(cr, cx + 1.0, cy);
-  cairo_arc(cr, cx, cy, r, 0, kPi - h);
-  cairo_close_path(cr);
-  UsePattern(cr, Radial(5.0, 6.0, cx, cy, r + 0.6,
-                        {{0, Hex(0x8CC4FF)}, {0.5, Hex(0x3A78C8)}, {1, Hex(0x1A3E78)}}));
-  cairo_fill(cr);
-  // Jaw line and teeth: a dark seam, with small white teeth on the lower jaw when it opens.
-  c.Rect(9, 8, 6, 1, Hex(0x24466E));
-  if (h > 0) {
-    double a = kPi - h;
-    for (double d : {3.0, 5.2})
-      Px(c, int(cx + d * std::cos(a)), int(cy + d * std::sin(a)) - 1, Hex(0xF4F8FF));
-  } else {
-    c.Rect(1, 8, 8, 1, Hex(0x24466E));
-  }
-  // Visor: a band of dark glass across the upper front with a cyan glint.
-  cairo_new_path(cr);
-  cairo_move_to(cr, 1.6, 6.2);
-  cairo_curve_to(cr, 1.9, 4.4, 3.0, 3.2, 4.6, 2.9);
-  cairo_line_to(cr, 9.2, 2.9);
-  cairo_line_to(cr, 9.2, 6.2);
-  cairo_close_path(cr);
+  cairo_arc(cr, cx, cy, 5.4, kPi + h + 0.2, kPi + 1.35);
+  cairo_set_line_width(cr, 2.0);
   c.Colour(Hex(0x0E1C30));
+  cairo_stroke(cr);
+  Px(c, 3, 4, Hex(0x2FA8FF));
+  Px(c, 4, 3, Hex(0xD8F6FF));
+  // Dome: panel blue, behind the visor.
+  cairo_new_path(cr);
+  cairo_arc(cr, cx + 1.6, cy, 3.4, 0, 2 * kPi);
+  UsePattern(cr, Radial(cx + 1.6, cy, cx + 1.6, cy, 3.6,
+                        {{0, Hex(0x8CC4FF)}, {0.6, Hex(0x3A78C8)}, {1, Hex(0x1A3E78)}}));
   cairo_fill(cr);
-  c.Rect(3, 4, 5, 1, Hex(0x2FA8FF));
-  Px(c, 4, 4, Hex(0xD8F6FF));
-  // Hinge bolt at the back, in hazard orange.
-  c.Rect(12, 7, 2, 2, pal::kOrange);
-  Image img = PixelOutline(KeyHard(c.Take(), kKeyBlack, 110), Hex(0x141C28));
-  // Antenna light above the shell.
-  uint8_t* p = img.At(11, 0);
-  p[0] = 0xFF, p[1] = 0x94, p[2] = 0x00, p[3] = 255;
-  return img;
+  // Jaw: a dark seam when shut, small white teeth along its edge when open.
+  if (h > 0) {
+    for (double d : {3.0, 5.2})
+      Px(c, int(cx - d * std::cos(h)), int(cy - d * std::sin(h)), Hex(0xF4F8FF));
+  } else {
+    c.Rect(1, 7.5, 7, 0.5, Hex(0x24466E));
+  }
+  // Hinge bolt at the back, in hazard orange, and the dome's light.
+  c.Rect(13, 7, 2, 1, pal::kOrange);
+  Px(c, 9, 7, Hex(0xFF9400));
+  Image img = KeyHard(c.Take(), kKeyBlack, 110);
+  // The lower half is the upper one mirrored, pixel for pixel.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) std::copy_n(img.At(x, y), 4, img.At(x, 15 - y));
+  return PixelOutline(img, Hex(0x141C28));
 }
 
 // The portal gun, 32 x 32, pointing left: a slim white emitter held just in front of the hero
@@ -1030,7 +1026,7 @@ void WriteAll(const std::string& dir, const std::string& sheetPath) {
     const char* text;
     Rgb col;
     int w;
-  } pops[] = {{"plus10.tga", "+10", Hex(0x9FE0FF), 32},
+  } pops[] = {{"plus10.tga", "+10", Hex(0xB8ECFF), 32},
               {"plus100.tga", "+100", Hex(0xFF6AB4), 32},
               {"plus500.tga", "+500", Hex(0xFFC62E), 32}};
   for (auto& p : pops) {

@@ -559,11 +559,19 @@ void DrawEmitterDetail(Canvas& cv) {
 }
 
 // The mutagen capsule: a glossy two-coloured pill with a strand of helix inside it, standing
-// upright (the game spins it).
+// upright (the game spins it). A capsule lying in a tube is drawn at half size among the
+// coloured dots, so it sits in a bright halo and a heavy outline that still read at 16 x 16.
 void DrawCapsule(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const double cx = 16, top = 3, bottom = 29, w = 13;
-  RoundedRect(cr, cx - w / 2 - 1.3, top - 1.3, w + 2.6, bottom - top + 2.6, w / 2 + 1.3);
+  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, 16, 0, cx, 16, 16);
+  cairo_pattern_add_color_stop_rgba(halo, 0, 1.0, 1.0, 1.0, 1.0);
+  cairo_pattern_add_color_stop_rgba(halo, 0.7, 0.95, 1.0, 1.0, 0.9);
+  cairo_pattern_add_color_stop_rgba(halo, 1, 0.8, 1.0, 1.0, 0.0);
+  cairo_set_source(cr, halo);
+  cairo_paint(cr);
+  cairo_pattern_destroy(halo);
+  RoundedRect(cr, cx - w / 2 - 2.2, top - 2.2, w + 4.4, bottom - top + 4.4, w / 2 + 2.2);
   SetColor(cr, kOutline);
   cairo_fill(cr);
   // Upper half magenta, lower half green.
@@ -572,9 +580,9 @@ void DrawCapsule(Canvas& cv) {
   cairo_clip(cr);
   for (const auto& [colour, halfTop] : {std::pair{kEnzyme, 0}, std::pair{kNucleus, 16}}) {
     cairo_pattern_t* shade = cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0);
-    AddStop(shade, 0, Mix(colour, 0xFFFFFF, 0.45));
-    AddStop(shade, 0.4, colour);
-    AddStop(shade, 1, Mix(colour, kOutline, 0.55));
+    AddStop(shade, 0, Mix(colour, 0xFFFFFF, 0.55));
+    AddStop(shade, 0.4, Mix(colour, 0xFFFFFF, 0.15));
+    AddStop(shade, 1, Mix(colour, kOutline, 0.35));
     cairo_set_source(cr, shade);
     cairo_rectangle(cr, 0, halfTop, 32, 16);
     cairo_fill(cr);

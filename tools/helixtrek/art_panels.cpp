@@ -180,10 +180,12 @@ void DrawEnergy(Canvas& c) {
   });
 }
 
-// Capsule counter: consecutive icons (1, 0, 1, 0, ...) join into one double helix.
+// Capsule counter: consecutive icons (1, 0, 1, 0, ...) join into one double helix. At 8 x 8
+// pixels it reads by contrast: near-black ground, bright bases, and pale strands laid over a
+// dark edge.
 void DrawDnaIcon(Canvas& c, int half) {
   cairo_t* cr = c.cr();
-  SetColor(cr, kPlateDark);
+  SetColor(cr, Mix(kPlateDark, 0x000000, 0.6));
   cairo_paint(cr);
   const double x0 = half == 1 ? 0 : 8;  // place of this icon in the helix's 16-pixel turn
   static const uint32_t kBases[4] = {kNucleus, kEnzyme, kAmber, kMembrane};
@@ -193,8 +195,8 @@ void DrawDnaIcon(Canvas& c, int half) {
     const double y1 = 4 + 2.6 * std::sin(a), y2 = 4 - 2.6 * std::sin(a);
     cairo_move_to(cr, x, y1);
     cairo_line_to(cr, x, y2);
-    SetColor(cr, kBases[(i + half * 2) % 4]);
-    cairo_set_line_width(cr, 1.2);
+    SetColor(cr, Mix(kBases[(i + half * 2) % 4], 0xFFFFFF, 0.2));
+    cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
   }
   for (int strand = 0; strand < 2; ++strand) {
@@ -205,8 +207,11 @@ void DrawDnaIcon(Canvas& c, int half) {
       else
         cairo_line_to(cr, x, y);
     }
-    SetColor(cr, strand ? Mix(kEnzyme, 0xFFFFFF, 0.3) : Mix(kMembrane, 0xFFFFFF, 0.3));
-    cairo_set_line_width(cr, 1.3);
+    SetColor(cr, kOutline);
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, strand ? Mix(kEnzyme, 0xFFFFFF, 0.55) : Mix(kMembrane, 0xFFFFFF, 0.55));
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
   }
 }

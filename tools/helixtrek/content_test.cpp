@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -351,6 +352,43 @@ TEST(Textures, CapsuleIconsJoinIntoOneHelix) {
     EXPECT_LT(sum / 8, 40.0);
   }
   EXPECT_GT(FrameDifference(one, zero), 5.0);
+}
+
+// A capsule lying in a tube is drawn at 16 x 16 among the dots: halved, it still covers most of
+// its square brightly.
+TEST(Textures, ALyingCapsuleReadsAtHalfSize) {
+  const Image img = Load("mut.tga");
+  ASSERT_EQ(img.error, "");
+  ASSERT_EQ(img.width, 32);
+  int covered = 0;
+  double luma = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      int alpha = 0, l = 0;
+      for (int d = 0; d < 4; ++d) {
+        alpha += img.At(2 * x + d % 2, 2 * y + d / 2)[3];
+        l += img.Luma(2 * x + d % 2, 2 * y + d / 2) * img.At(2 * x + d % 2, 2 * y + d / 2)[3];
+      }
+      if (alpha / 4 >= 128) ++covered;
+      luma += alpha ? double(l) / alpha : 0;
+    }
+  EXPECT_GE(covered, 140);
+  EXPECT_GE(luma / 256, 120);
+}
+
+// The HUD's capsule icons are 8 x 8: the strands stand out from their ground.
+TEST(Textures, CapsuleIconsStandOutFromTheirGround) {
+  for (const char* name : {"dna_hud0.bmp", "dna_hud1.bmp"}) {
+    const Image img = Load(name);
+    ASSERT_EQ(img.error, "") << name;
+    std::vector<int> lumas;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) lumas.push_back(img.Luma(x, y));
+    std::sort(lumas.begin(), lumas.end());
+    double dark = 0, bright = 0;
+    for (int i = 0; i < 12; ++i) dark += lumas[i], bright += lumas[lumas.size() - 1 - i];
+    EXPECT_GE((bright - dark) / 12, 180) << name;
+  }
 }
 
 struct Wav {

@@ -295,6 +295,25 @@ TEST(EnemyFrames, TheThreeSpiritsHaveDistinctColours) {
     }
 }
 
+TEST(EnemyFrames, FrightenedSpiritsStandOutOnTheSnow) {
+  // The snow is nearly white: a frightened spirit's solid body must be clearly darker than it.
+  const double snowLuma = 0.3 * 0xF4 + 0.59 * 0xF8 + 0.11 * 0xFF;
+  for (int frame = 0; frame < 3; ++frame) {
+    Image img = Load(EnemyFrame(4, frame));
+    ASSERT_TRUE(img.ok);
+    double luma = 0, n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.Alpha(x, y) == 255) {
+          const uint8_t* p = img.At(x, y);
+          luma += 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+          n += 1;
+        }
+    ASSERT_GT(n, 100) << frame;
+    EXPECT_LT(luma / n, snowLuma - 110) << "frame " << frame;
+  }
+}
+
 TEST(SpritePlacement, SpritesSitWhereTheGameDrawsTheirCell) {
   // The game draws a point at its cell's corner (centre of the cell = sprite (14, 14)), the super
   // point and bonuses 2 px left and 4 px up (cell centre = (16, 18)), the player 16 px left and

@@ -194,7 +194,7 @@ TEST(Doors, GatesShowTheFloorBetweenBars) {
   }
 }
 
-TEST(Hero, FourChompingFramesFacingLeft) {
+TEST(Hero, FourChompingFramesFacingLeftSeenFromAbove) {
   Tga t = LoadTga("Data/Textures/txGobbler.tga");
   ASSERT_EQ(t.w, 64);
   for (int a = 1; a <= 4; ++a)
@@ -207,6 +207,18 @@ TEST(Hero, FourChompingFramesFacingLeft) {
   EXPECT_FALSE(wide.Opaque(2, 8));
   EXPECT_TRUE(wide.Opaque(13, 8));
   EXPECT_GT((Frame{t, 16, 16, 1}.OpaqueCount()), wide.OpaqueCount());
+  // Seen from above: the game turns him by his heading, so each frame is its own mirror image
+  // across the line he faces along and never shows upside down.
+  for (int n = 1; n <= 4; ++n) {
+    const Frame f{t, 16, 16, n};
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(f.Opaque(x, y), f.Opaque(x, 15 - y)) << n << ": " << x << "," << y;
+        if (f.Opaque(x, y)) {
+          EXPECT_EQ(f.Rgb(x, y), f.Rgb(x, 15 - y)) << n << ": " << x << "," << y;
+        }
+      }
+  }
 }
 
 TEST(Gun, PointsLeftFromTheHerosCentre) {
