@@ -42,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (archive.image.size() != imageSize) __builtin_trap();
   for (size_t i = 0; i < imageSize; ++i)
     if (archive.image[i] != data[i]) __builtin_trap();
+  for (const TFiledata& entry : archive.directory)
+    if (entry.offset < 0 || entry.size < 0 ||
+        static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size) > imageSize)
+      __builtin_trap();
   MemoryStream stream;
   for (const TFiledata& entry : archive.directory) {
     try {

@@ -1,8 +1,10 @@
 // Playing arbitrary level text: the creature, dots, capsules, emitters, enemies and bonus run for
 // a few seconds on it, steered by the input's own bytes. Nothing may read outside the grid, and
-// everyone stays inside the level or next to it. The level is cut to a screenful and a dozen
-// enemies before it is built: every update walks all cells and enemies, and parsing levels of any
-// size is the level target's part, so play inputs run fast enough to be explored in depth.
+// everyone stays inside the level or next to it. The level is cut to a screenful (16 x 12 cells)
+// and a dozen enemies before it is built, and a longer input plays longer (25 updates a byte, at
+// most four seconds): every update walks the dots on screen and every enemy, and parsing levels of
+// any size is the level target's part, so short play inputs run fast enough to be explored deeply.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,8 +18,7 @@
 #include "random.h"
 
 namespace {
-constexpr size_t kMaxColumns = 24, kMaxRows = 16, kMaxEnemies = 12;
-constexpr int kUpdates = 400;  // four seconds of play
+constexpr size_t kMaxColumns = 16, kMaxRows = 12, kMaxEnemies = 12;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerState.powerTimer = steer;
   }
   const int32_t w = Grid.width * kCellSize, h = Grid.height * kCellSize;
-  for (int u = 0; u < kUpdates; ++u) {
+  const int updates = static_cast<int>(std::min<size_t>(400, 25 * (size - 1)));
+  for (int u = 0; u < updates; ++u) {
     const uint8_t b = data[1 + (u / 50) % (size - 1)];
     for (int d = 0; d < 4; ++d) PlayerState.held[d] = (b & 3) == d;
     UpdateView(PlayerState.x - 1, PlayerState.y - 1);
