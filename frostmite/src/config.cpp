@@ -41,9 +41,14 @@ void ReadConfig(const std::string& file) {
   auto value = [&](const char* section, const char* key, const char* def) {
     return ReadConfigValue(file, section, key, def);
   };
-  // A value that is no number counts as missing.
-  ScreenWidth = ParseConfigInt(value("Screen", "Width", "800"), 800);
-  ScreenHeight = ParseConfigInt(value("Screen", "Height", "600"), 600);
+  // A value that is no number counts as missing, and so does a size no window can have: the menu
+  // is laid out from the right and bottom edges, and a size near the ends of int overflows there.
+  auto size = [&](const char* key, const char* text, int fallback) {
+    const int v = ParseConfigInt(value("Screen", key, text), fallback);
+    return v >= 1 && v <= kMaxScreenSide ? v : fallback;
+  };
+  ScreenWidth = size("Width", "800", 800);
+  ScreenHeight = size("Height", "600", 600);
   ScreenBits = ParseConfigInt(value("Screen", "Bit", "32"), 32);
   ScreenHerz = ParseConfigInt(value("Screen", "Herz", "60"), 60);
   VSync = value("Screen", "Sync", "1") == "1";

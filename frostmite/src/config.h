@@ -15,6 +15,9 @@ void ReadConfig(const std::string& file);
 // Writes the two [Media] switches back, when the file exists.
 void SaveMediaSettings();
 
+// The largest screen width or height the settings may ask for.
+constexpr int kMaxScreenSide = 16384;
+
 // A whole number as the settings hold it: leading blanks and a sign allowed, nothing after the
 // digits. Anything else, or a number out of range, gives `fallback`.
 int ParseConfigInt(const std::string& text, int fallback);

@@ -77,6 +77,9 @@ TEST_F(ConfigFile, ValuesAsTheRulesReadThem) {
       {"[Screen]\r\nWidth= 640\r\nHeight=+480\r\n", 640, 480, 60, true, false, false},
       {"[Screen]\r\nWidth=wide\r\nHeight=480px\r\n", 800, 600, 60, true, false, false},
       {"[Screen]\r\nWidth=99999999999\r\n", 800, 600, 60, true, false, false},
+      // No window has these sizes; the smallest int made the menu's positions overflow.
+      {"[Screen]\r\nWidth=-2147483648\r\nHeight=0\r\n", 800, 600, 60, true, false, false},
+      {"[Screen]\r\nWidth=16385\r\nHeight=16384\r\n", 800, 16384, 60, true, false, false},
       {"[Media]\r\nPlayMusic=1\r\n", 800, 600, 60, true, false, true},
       {"[Media]\r\nPlayMusic=1 \r\n", 800, 600, 60, true, false, false},
   };
