@@ -6,24 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "archive.h"
-
-namespace {
-struct Missing : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-}  // namespace
+#include "helixtrek_archive_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace helixtrek;
-  static const bool handler = [] {
-    SetMissingResourceHandler([](const std::string& text) { throw Missing(text); });
-    return true;
-  }();
-  (void)handler;
+  archive_fuzz::ThrowOnMissing();
   if (size < 2) return 0;
   const size_t imageSize = size - 2;
   uLongf packedSize = compressBound(imageSize);
@@ -46,17 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (entry.offset < 0 || entry.size < 0 ||
         static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size) > imageSize)
       __builtin_trap();
-  MemoryStream stream;
+  archive_fuzz::FetchEveryEntry(archive);
+  // A name the game can ask for (no capitals) finds an entry of that name.
   for (const TFiledata& entry : archive.directory) {
-    try {
-      const std::vector<uint8_t> bytes = FetchResourceBuffer(entry.name);
-      FetchResourceStream(entry.name, stream);
-      if (bytes.size() != stream.bytes.size() || stream.position != 0) __builtin_trap();
-      const int found = FindEntry(archive, entry.name);
-      if (found < 0 || archive.directory[size_t(found)].name != entry.name) __builtin_trap();
-    } catch (const Missing&) {
-      // Names with capitals are stored but never found.
-    }
+    if (entry.name.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) continue;
+    const int found = FindEntry(archive, entry.name);
+    if (found < 0 || archive.directory[size_t(found)].name != entry.name) __builtin_trap();
   }
   return 0;
 }
