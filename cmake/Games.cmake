@@ -65,12 +65,30 @@ function(add_replay_test name)
 endfunction()
 
 # add_fuzz_target(<name> <source> <libraries...>): a libFuzzer program under ASan and UBSan,
-# built only with -DFUZZ=ON.
+# built with -DFUZZ=ON and listed in fuzz-targets.txt for fuzz/run. The inputs kept under
+# fuzz/regressions/<name>/ (each one found a fault once) run as a plain test in every build: through
+# the fuzz program itself with -DFUZZ=ON, elsewhere through the same source linked with a small
+# driver, so CI replays them without fuzzing.
 function(add_fuzz_target name source)
-  if(NOT FUZZ)
-    return()
+  set(inputs ${CMAKE_SOURCE_DIR}/fuzz/regressions/${name})
+  if(FUZZ)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY FUZZ_TARGETS ${name})
+    set(runner ${name})
+  else()
+    if(NOT EXISTS ${inputs})
+      return()
+    endif()
+    add_executable(${name}_regressions ${source} ${CMAKE_SOURCE_DIR}/fuzz/regressions_main.cpp)
+    target_link_libraries(${name}_regressions PRIVATE ${ARGN})
+    set(runner ${name}_regressions)
   endif()
-  add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE ${ARGN})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(EXISTS ${inputs})
+    # The fuzz run's own limits: one allocation over 64 MiB is a fault, not a large input.
+    add_test(NAME fuzz.regressions.${name} COMMAND ${runner} -runs=0 -malloc_limit_mb=64 ${inputs})
+    set_tests_properties(fuzz.regressions.${name} PROPERTIES ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=1:max_allocation_size_mb=64;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+  endif()
 endfunction()

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (TEffectClass* c = engine.firstClass; c; c = c->next) set.push_back({2, c, 45});
   int64_t total = 0;
   for (const TEffectSetItem& item : set) total += item.count > 0 ? item.count : 0;
-  if (total <= 2000) {
+  if (total <= 300) {
     EmitEffectSet(engine, set, 100, 100, 30);
     for (double t : {0.0, 1.0, 16.5, 250.0, 5000.0}) {
       UpdateParticles(engine, t);

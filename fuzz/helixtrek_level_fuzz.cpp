@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "level.h"
 #include "random.h"
@@ -16,11 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BuildLevelFromLines(SplitLines(text), n);
   const int64_t cells = static_cast<int64_t>(Grid.width) * Grid.height;
   if (static_cast<int64_t>(Grid.cells.size()) != cells) __builtin_trap();
+  // Each cell is walked along the flow once: 1 marks the walk under way, 2 a cell known to lead
+  // out of the field, so a loop shows as a step onto a 1 and the whole check stays linear.
+  std::vector<uint8_t> seen(Grid.cells.size(), 0);
+  std::vector<size_t> path;
   for (int32_t c = 0; c < Grid.width; ++c)
     for (int32_t r = 0; r < Grid.height; ++r) {
       int32_t x = c, y = r;
-      for (int64_t steps = 0; Grid.Inside(x, y) && Grid.At(x, y).flow != dirNone; ++steps) {
-        if (steps > cells) __builtin_trap();  // a loop in the flow field
+      path.clear();
+      while (Grid.Inside(x, y) && Grid.At(x, y).flow != dirNone) {
+        const size_t i = static_cast<size_t>(y) * Grid.width + x;
+        if (seen[i] == 2) break;
+        if (seen[i] == 1) __builtin_trap();  // a loop in the flow field
+        seen[i] = 1;
+        path.push_back(i);
         switch (Grid.At(x, y).flow) {
           case dirUp: --y; break;
           case dirDown: ++y; break;
@@ -29,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           default: __builtin_trap();
         }
       }
+      for (size_t i : path) seen[i] = 2;
       (void)NeighbourCell(c, r, 1, dirUp);
     }
   return 0;

@@ -1,15 +1,25 @@
 // Playing arbitrary level text: the creature, dots, capsules, emitters, enemies and bonus run for
 // a few seconds on it, steered by the input's own bytes. Nothing may read outside the grid, and
-// everyone stays inside the level or next to it.
+// everyone stays inside the level or next to it. The level is cut to a screenful (16 x 12 cells)
+// and a dozen enemies before it is built, and a longer input plays longer (25 updates a byte, at
+// most four seconds): every update walks the dots on screen and every enemy, and parsing levels of
+// any size is the level target's part, so short play inputs run fast enough to be explored deeply.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "enemies.h"
 #include "game.h"
 #include "level.h"
 #include "player.h"
 #include "random.h"
+
+namespace {
+constexpr size_t kMaxColumns = 16, kMaxRows = 12, kMaxEnemies = 12;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace helixtrek;
@@ -23,7 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RoamingBonus = TRoamingBonus{};
   PlayerState = TPlayerState{};
   EntranceCorner = EntranceCentre = ExitCentre = ReplicatorCentre = Point{};
-  BuildLevelFromLines(SplitLines(text), 0);
+  std::vector<std::string> lines = SplitLines(text);
+  if (lines.size() > kMaxRows + 2) lines.resize(kMaxRows + 2);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].size() > (i == 1 ? kMaxEnemies : kMaxColumns))
+      lines[i].resize(i == 1 ? kMaxEnemies : kMaxColumns);
+  BuildLevelFromLines(std::move(lines), 0);
   ResetPlayer(true);
   if (steer & 1) {
     // Everyone out at once, half of them fleeing.
@@ -35,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerState.powerTimer = steer;
   }
   const int32_t w = Grid.width * kCellSize, h = Grid.height * kCellSize;
-  for (int u = 0; u < 600; ++u) {
+  const int updates = static_cast<int>(std::min<size_t>(400, 25 * (size - 1)));
+  for (int u = 0; u < updates; ++u) {
     const uint8_t b = data[1 + (u / 50) % (size - 1)];
     for (int d = 0; d < 4; ++d) PlayerState.held[d] = (b & 3) == d;
     UpdateView(PlayerState.x - 1, PlayerState.y - 1);

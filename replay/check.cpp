@@ -72,11 +72,11 @@ double DifferentShare(const Image& a, const Image& b, int tolerance) {
   return a.rgba.empty() ? 0.0 : static_cast<double>(differing) / (a.rgba.size() / 4);
 }
 
-std::map<std::string, std::string> LoadState(const std::string& name) {
+State LoadState(const std::string& name) {
   const std::string path = OutDir() + "/" + name + ".txt";
   std::ifstream f(path);
   if (!f) throw std::runtime_error(path + ": no state dump");
-  std::map<std::string, std::string> state;
+  State state;
   for (std::string line; std::getline(f, line);) {
     size_t eq = line.find(" = ");
     if (eq != std::string::npos) state[line.substr(0, eq)] = line.substr(eq + 3);
@@ -89,6 +89,55 @@ std::vector<std::string> LoadTrace() {
   std::vector<std::string> lines;
   for (std::string line; std::getline(f, line);) lines.push_back(line);
   return lines;
+}
+
+double Num(const State& state, const std::string& key) {
+  const auto it = state.find(key);
+  if (it == state.end()) throw std::runtime_error("no " + key + " in the state dump");
+  return std::stod(it->second);
+}
+
+std::string Mismatches(
+    const State& state,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> expected) {
+  std::string out;
+  for (const auto& [key, value] : expected) {
+    const auto it = state.find(std::string(key));
+    if (it == state.end())
+      out.append(key).append(": missing, expected ").append(value).append("\n");
+    else if (it->second != value)
+      out.append(key)
+          .append(": got ")
+          .append(it->second)
+          .append(", expected ")
+          .append(value)
+          .append("\n");
+  }
+  return out;
+}
+
+std::vector<TraceEntry> LoadTraceEntries() {
+  std::vector<TraceEntry> out;
+  for (const std::string& line : LoadTrace()) {
+    const size_t a = line.find(' '), b = line.find(' ', a + 1);
+    TraceEntry e;
+    e.ms = std::stol(line.substr(0, a));
+    if (a != std::string::npos) e.kind = line.substr(a + 1, b == std::string::npos ? b : b - a - 1);
+    if (b != std::string::npos) e.detail = line.substr(b + 1);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::vector<std::string> TraceLinesWith(std::string_view part) {
+  std::vector<std::string> out;
+  for (std::string& line : LoadTrace())
+    if (line.find(part) != std::string::npos) out.push_back(std::move(line));
+  return out;
+}
+
+bool TraceHas(std::string_view part) {
+  return !TraceLinesWith(part).empty();
 }
 
 }  // namespace replay::check

@@ -28,6 +28,10 @@ struct Harness {
   bool quit = false;
   bool haveSeed = false;
   uint32_t seed = 0;
+  bool haveStartLevel = false;
+  int startLevel = 0;
+  std::string progressFile;
+  double lastProgress = -1e9;  // ms since started
   StateHook stateHook;
   std::ofstream trace;
   // Real time, for the frame-time benchmarks: when the harness started and when each frame ended.
@@ -48,9 +52,9 @@ bool IsInput(EventKind k) {
 // SDL spells the modifier keys with a space ("Left Alt"), which a script line cannot hold.
 std::string KeyName(std::string_view word) {
   static const std::pair<std::string_view, std::string_view> aliases[] = {
-      {"LAlt", "Left Alt"},     {"RAlt", "Right Alt"},     {"LCtrl", "Left Ctrl"},
-      {"RCtrl", "Right Ctrl"},  {"LShift", "Left Shift"},  {"RShift", "Right Shift"},
-      {"LGui", "Left GUI"},     {"RGui", "Right GUI"},
+      {"LAlt", "Left Alt"},    {"RAlt", "Right Alt"},    {"LCtrl", "Left Ctrl"},
+      {"RCtrl", "Right Ctrl"}, {"LShift", "Left Shift"}, {"RShift", "Right Shift"},
+      {"LGui", "Left GUI"},    {"RGui", "Right GUI"},
   };
   for (const auto& [alias, name] : aliases)
     if (word == alias) return std::string(name);
@@ -107,7 +111,8 @@ std::vector<Event> ParseScript(std::string_view text, const std::string& fileNam
     if (!ParseNumber(w[0], e.ms)) fail("a time in milliseconds, found '" + std::string(w[0]) + "'");
     if (e.ms < lastMs) fail("a time not before " + std::to_string(lastMs));
     lastMs = e.ms;
-    if (w.size() < 2) fail("an event after the time (key, mouse, window, pad, capture, state or quit)");
+    if (w.size() < 2)
+      fail("an event after the time (key, mouse, window, pad, capture, state or quit)");
     const std::string_view verb = w[1];
     if (verb == "key") {
       if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) fail("'key down|up <KEY>'");
@@ -229,6 +234,13 @@ bool Init() {
         throw ScriptError(std::string("REPLAY_SEED: expected a whole number, found '") + s + "'");
       H().haveSeed = true;
     }
+    if (const char* l = std::getenv("REPLAY_START_LEVEL"); l && *l) {
+      if (!ParseNumber(std::string_view(l), H().startLevel))
+        throw ScriptError(std::string("REPLAY_START_LEVEL: expected a whole number, found '") + l +
+                          "'");
+      H().haveStartLevel = true;
+    }
+    if (const char* p = std::getenv("REPLAY_PROGRESS"); p && *p) H().progressFile = p;
   } catch (const std::exception& e) {
     std::cerr << "replay: " << e.what() << "\n";
     std::exit(2);
@@ -251,8 +263,31 @@ void AdvanceClock() {
 uint32_t Seed(uint32_t fallback) {
   return H().haveSeed ? H().seed : fallback;
 }
+int StartLevel(int fallback) {
+  return H().haveStartLevel ? H().startLevel : fallback;
+}
 
 namespace {
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Written beside and renamed over, so a watcher never reads half a file.
+void WriteProgress(Harness& h, double nowMs) {
+  if (h.progressFile.empty() || nowMs - h.lastProgress < 1000) return;
+  h.lastProgress = nowMs;
+  const std::string part = h.progressFile + ".part";
+  {
+    std::ofstream f(part, std::ios::trunc);
+    f << "frames = " << h.frameEnds.size() << "\n"
+      << "time_ms = " << h.now << "\n"
+      << "peak_rss_kb = " << PeakRssKb() << "\n";
+  }
+  std::rename(part.c_str(), h.progressFile.c_str());
+}
 
 // frames.txt: how the run felt in real time. Written once, when the run ends.
 void WriteFrameStats(Harness& h) {
@@ -268,14 +303,12 @@ void WriteFrameStats(Harness& h) {
     std::sort(frame.begin(), frame.end());
     p99 = frame[std::min(frame.size() - 1, static_cast<size_t>(frame.size() * 0.99))];
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   std::ofstream f(std::filesystem::path(h.outDir) / "frames.txt", std::ios::trunc);
   f << "frames = " << h.frameEnds.size() << "\n"
     << "first_frame_ms = " << (h.frameEnds.empty() ? 0.0 : h.frameEnds.front()) << "\n"
     << "mean_frame_ms = " << mean << "\n"
     << "p99_frame_ms = " << p99 << "\n"
-    << "peak_rss_kb = " << usage.ru_maxrss << "\n";
+    << "peak_rss_kb = " << PeakRssKb() << "\n";
 }
 
 }  // namespace
@@ -299,6 +332,7 @@ void FinishFrame(const FrameGrabber& grab) {
   h.frameEnds.push_back(
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - h.started)
           .count());
+  WriteProgress(h, h.frameEnds.back());
   while (h.nextOutput < h.events.size() && h.events[h.nextOutput].ms <= h.now) {
     const Event& e = h.events[h.nextOutput++];
     if (e.kind == EventKind::Capture && grab)

@@ -86,8 +86,9 @@ class StateDump {
 using StateHook = std::function<void(StateDump&)>;
 using FrameGrabber = std::function<Image()>;
 
-// Reads REPLAY_SCRIPT, REPLAY_OUT, REPLAY_SEED and REPLAY_FRAME_MS. Returns whether the harness
-// is active. A script that cannot be read ends the program with the reason on standard error.
+// Reads REPLAY_SCRIPT, REPLAY_OUT, REPLAY_SEED, REPLAY_FRAME_MS, REPLAY_START_LEVEL and
+// REPLAY_PROGRESS. Returns whether the harness is active. A script that cannot be read ends the
+// program with the reason on standard error.
 bool Init();
 bool Active();
 // Drops all harness state; for tests that start it more than once.
@@ -102,13 +103,18 @@ void AdvanceClock();
 
 // REPLAY_SEED when given, else `fallback` (the clock the game would have used).
 uint32_t Seed(uint32_t fallback);
+// REPLAY_START_LEVEL when given, else `fallback`: the level a new game starts at, so that a long
+// unattended run (tools/soak) reaches every level and not only those a random player can win.
+int StartLevel(int fallback);
 
 // Input events (keys, mouse, window and controller events) whose time has come, in script order.
 std::vector<Event> TakeDueInput();
 // Writes the captures and state dumps whose time has come. `grab` is only called when a
-// capture is due. When the run ends (the script runs out, or the program exits however it
-// does) frames.txt gets the real time to the first frame, mean and 99th-percentile real frame
-// times and the peak resident size, for the benchmarks.
+// capture is due. With REPLAY_PROGRESS naming a file, about once a second of real time that file
+// is rewritten with the frames drawn, the virtual time and the peak resident size, so a watcher can
+// tell a hang (no new frame) and see memory grow while the run goes on. When the run ends (the
+// script runs out, or the program exits however it does) frames.txt gets the real time to the first
+// frame, mean and 99th-percentile real frame times and the peak resident size, for the benchmarks.
 void FinishFrame(const FrameGrabber& grab);
 bool QuitRequested();
 

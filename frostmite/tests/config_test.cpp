@@ -137,6 +137,15 @@ TEST_F(ConfigFile, ValuesAsTheRulesReadThem) {
        false,
        false,
        {"Width=204", "Height=8193"}},
+      // The smallest int made the menu's positions overflow.
+      {"[Screen]\r\nWidth=-2147483648\r\n",
+       800,
+       600,
+       60,
+       true,
+       false,
+       false,
+       {"Width=-2147483648"}},
       {"[Media]\r\nPlayMusic=1\r\n", 800, 600, 60, true, false, true},
       {"[Media]\r\nPlayMusic=1 \r\n", 800, 600, 60, true, false, false},
   };

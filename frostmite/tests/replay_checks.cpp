@@ -113,25 +113,26 @@ TEST(ReplayLoading, StateNamesTheGlobals) {
   for (const char* key : {"GameState", "ScreenWidth", "ScreenHeight", "HalfWidth", "HalfHeight",
                           "FullScreen", "VSync", "MusicEnabled", "SoundEnabled"})
     EXPECT_TRUE(state.count(key)) << key;
-  EXPECT_EQ(state.at("GameState"), "0");  // the logo comes first
-  EXPECT_EQ(state.at("WindowCaption"), "Tinzelvik ");
-  EXPECT_EQ(state.at("MaxX"), "27");
-  EXPECT_EQ(state.at("MaxY"), "30");
+  EXPECT_EQ(Mismatches(state, {{"GameState", "0"},  // the logo comes first
+                               {"WindowCaption", "Tinzelvik "},
+                               {"MaxX", "27"},
+                               {"MaxY", "30"}}),
+            "");
   // The settings file beside the program turns both switches on.
   EXPECT_EQ(state.at("MusicEnabled"), "1");
   EXPECT_EQ(state.at("SoundEnabled"), "1");
-  for (const std::string& line : LoadTrace())
-    EXPECT_EQ(line.find("messagebox"), std::string::npos) << line;
+  EXPECT_EQ(TraceLinesWith("messagebox"), std::vector<std::string>{});
 }
 
 TEST(ReplayWindow1024, FramesAndStateAt1024x768) {
   CheckLoadingFrame(1024, 768);
   const auto state = LoadState("start");
-  EXPECT_EQ(state.at("ScreenWidth"), "1024");
-  EXPECT_EQ(state.at("ScreenHeight"), "768");
-  EXPECT_EQ(state.at("HalfWidth"), "512");
-  EXPECT_EQ(state.at("ClientWidth"), "1024");
-  EXPECT_EQ(state.at("ClientHeight"), "768");
+  EXPECT_EQ(Mismatches(state, {{"ScreenWidth", "1024"},
+                               {"ScreenHeight", "768"},
+                               {"HalfWidth", "512"},
+                               {"ClientWidth", "1024"},
+                               {"ClientHeight", "768"}}),
+            "");
   EXPECT_EQ(LoadCapture("running").width, 1024);
   CheckLog(std::string(FROSTMITE_VARIANTS_DIR) + "/w1024",
            std::string(FROSTMITE_VARIANTS_DIR) + "/w1024");
@@ -142,46 +143,45 @@ TEST(ReplayFullScreen, FullScreenAtTheDesktopsResolutionWithoutAModeChange) {
   // 800 x 600 picture is scaled into it; no box.
   CheckLoadingFrame(800, 600);
   const auto state = LoadState("start");
-  EXPECT_EQ(state.at("FullScreen"), "1");
-  EXPECT_EQ(state.at("ScreenWidth"), "800");
-  EXPECT_EQ(state.at("ClientWidth"), "1280");
-  EXPECT_EQ(state.at("ClientHeight"), "1024");
-  for (const std::string& line : LoadTrace())
-    EXPECT_EQ(line.find("messagebox"), std::string::npos) << line;
+  EXPECT_EQ(Mismatches(state, {{"FullScreen", "1"},
+                               {"ScreenWidth", "800"},
+                               {"ClientWidth", "1280"},
+                               {"ClientHeight", "1024"}}),
+            "");
+  EXPECT_TRUE(TraceLinesWith("messagebox").empty());
 }
 
 TEST(ReplayFullScreen1280, SwitchToTheDisplaysOwnMode) {
   CheckLoadingFrame(1280, 1024);
   const auto state = LoadState("start");
-  EXPECT_EQ(state.at("FullScreen"), "1");
-  EXPECT_EQ(state.at("ClientWidth"), "1280");
-  EXPECT_EQ(state.at("ClientHeight"), "1024");
-  for (const std::string& line : LoadTrace())
-    EXPECT_EQ(line.find("messagebox"), std::string::npos) << line;
+  EXPECT_EQ(
+      Mismatches(state, {{"FullScreen", "1"}, {"ClientWidth", "1280"}, {"ClientHeight", "1024"}}),
+      "");
+  EXPECT_EQ(TraceLinesWith("messagebox"), std::vector<std::string>{});
 }
 
 TEST(ReplayInput, ScriptedKeysAndMouseReachTheGame) {
   const auto held = LoadState("held");
-  EXPECT_EQ(held.at("KeysDown"), "37,80,256");  // Left, P, left button
-  EXPECT_EQ(held.at("MouseX"), "123");
-  EXPECT_EQ(held.at("MouseY"), "45");
+  EXPECT_EQ(Mismatches(held, {{"KeysDown", "37,80,256"},  // Left, P, left button
+                              {"MouseX", "123"},
+                              {"MouseY", "45"}}),
+            "");
   const auto released = LoadState("released");
-  EXPECT_EQ(released.at("KeysDown"), "");
-  EXPECT_EQ(released.at("MouseX"), "700");
-  EXPECT_EQ(released.at("MouseY"), "580");
+  EXPECT_EQ(Mismatches(released, {{"KeysDown", ""}, {"MouseX", "700"}, {"MouseY", "580"}}), "");
 }
 
 TEST(ReplayNoConfig, DefaultsWithoutASettingsFile) {
   CheckLoadingFrame(800, 600);
   const auto state = LoadState("start");
-  EXPECT_EQ(state.at("ScreenWidth"), "800");
-  EXPECT_EQ(state.at("ScreenHeight"), "600");
-  EXPECT_EQ(state.at("ClientWidth"), "800");
-  EXPECT_EQ(state.at("VSync"), "1");
-  EXPECT_EQ(state.at("FullScreen"), "0");
-  EXPECT_EQ(state.at("CenterScreen"), "1");
-  EXPECT_EQ(state.at("MusicEnabled"), "0");
-  EXPECT_EQ(state.at("SoundEnabled"), "0");
+  EXPECT_EQ(Mismatches(state, {{"ScreenWidth", "800"},
+                               {"ScreenHeight", "600"},
+                               {"ClientWidth", "800"},
+                               {"VSync", "1"},
+                               {"FullScreen", "0"},
+                               {"CenterScreen", "1"},
+                               {"MusicEnabled", "0"},
+                               {"SoundEnabled", "0"}}),
+            "");
 }
 
 }  // namespace
@@ -189,10 +189,6 @@ TEST(ReplayNoConfig, DefaultsWithoutASettingsFile) {
 namespace {
 
 using namespace replay::check;
-
-int Num(const std::map<std::string, std::string>& state, const std::string& key) {
-  return std::stoi(state.at(key));
-}
 
 // Pixels of one colour (within 40 per channel) inside a rectangle.
 int CountNear(const replay::Image& image, int x, int y, int w, int h, Rgba want) {
@@ -232,12 +228,16 @@ TEST(ReplayPlay, LogoThenMenuWithTheHoverFrame) {
 
 TEST(ReplayPlay, NewGameWalkingAndEating) {
   const auto game = LoadState("game");
-  EXPECT_EQ(game.at("GameState"), "6");
-  EXPECT_EQ(game.at("Score"), "0");
-  EXPECT_EQ(game.at("Lives"), "2");
-  EXPECT_EQ(game.at("PointsLeft"), "402");
-  EXPECT_EQ(game.at("Player.Cell"), "13,21");
-  EXPECT_EQ(game.at("ScrollY"), "308");  // the camera at the bottom of the maze
+  EXPECT_EQ(Mismatches(game,
+                       {
+                           {"GameState", "6"},
+                           {"Score", "0"},
+                           {"Lives", "2"},
+                           {"PointsLeft", "402"},
+                           {"Player.Cell", "13,21"},
+                           {"ScrollY", "308"}  // the camera at the bottom of the maze
+                       }),
+            "");
   const auto eating = LoadState("eating");
   EXPECT_GT(Num(eating, "Score"), 0);
   EXPECT_EQ(Num(eating, "Score"), 10 * (402 - Num(eating, "PointsLeft")));
@@ -294,10 +294,11 @@ TEST(ReplayLifeLost, PictureThenEnterBringsThePlayerBack) {
   EXPECT_GT(MeanColour(pic, 672, 568, 32, 32).g, 250);
   EXPECT_LT(MeanColour(pic, 736, 568, 64, 32).g, 230);
   const auto back = LoadState("respawned");
-  EXPECT_EQ(back.at("RoundResult"), "0");
-  EXPECT_EQ(back.at("Lives"), "1");
-  EXPECT_EQ(back.at("BonusPlaced"), "0");  // none had come yet
-  EXPECT_EQ(back.at("Player.Cell"), "13,21");
+  EXPECT_EQ(
+      Mismatches(
+          back,
+          {{"RoundResult", "0"}, {"Lives", "1"}, {"BonusPlaced", "0"}, {"Player.Cell", "13,21"}}),
+      "");  // no bonus had come yet
   EXPECT_LT(DifferentShare(LoadCapture("respawned"), pic), 0.9);
   EXPECT_GT(DifferentShare(LoadCapture("respawned"), pic), 0.2);
 }
@@ -348,15 +349,17 @@ TEST(ReplayGameLost, FourTouchesEndTheGameAndEnterGoesToTheMenu) {
   const replay::Image lastPic = LoadCapture("lastlife");
   EXPECT_GT(MeanColour(lastPic, 700, 568, 100, 32).g, 250);
   const auto lost = LoadState("gamelost");
-  EXPECT_EQ(lost.at("Lives"), "-2");
-  EXPECT_EQ(lost.at("RoundResult"), "2");
-  EXPECT_EQ(lost.at("GameState"), "6");
+  EXPECT_EQ(Mismatches(lost, {{"Lives", "-2"}, {"RoundResult", "2"}, {"GameState", "6"}}), "");
   // A different picture from the lost life's.
   EXPECT_GT(DifferentShare(LoadCapture("gamelost"), lastPic), 0.2);
   const auto menu = LoadState("menu");
-  EXPECT_EQ(menu.at("GameState"), "1");
-  EXPECT_EQ(menu.at("RoundResult"), "0");
-  EXPECT_EQ(menu.at("Paused"), "0");  // a finished game is not one to come back to
+  EXPECT_EQ(Mismatches(menu,
+                       {
+                           {"GameState", "1"},
+                           {"RoundResult", "0"},
+                           {"Paused", "0"}  // a finished game is not one to come back to
+                       }),
+            "");
 }
 
 }  // namespace

@@ -13,31 +13,16 @@ namespace {
 
 using namespace replay::check;
 
-struct TraceLine {
-  long ms;
-  std::string kind, detail;
-};
-
-std::vector<TraceLine> Trace() {
-  std::vector<TraceLine> out;
-  for (const std::string& line : LoadTrace()) {
-    const size_t a = line.find(' '), b = line.find(' ', a + 1);
-    out.push_back({std::stol(line.substr(0, a)), line.substr(a + 1, b - a - 1),
-                   b == std::string::npos ? "" : line.substr(b + 1)});
-  }
-  return out;
-}
-
-int Count(const std::vector<TraceLine>& trace, const std::string& kind) {
+int Count(const std::vector<TraceEntry>& trace, const std::string& kind) {
   int n = 0;
-  for (const TraceLine& t : trace) n += t.kind == kind;
+  for (const TraceEntry& t : trace) n += t.kind == kind;
   return n;
 }
 
 const std::string kMusic = "data/music/sound517.mp3";
 
 TEST(ReplayLoading, TheMusicStartsWhileLoading) {
-  const auto trace = Trace();
+  const auto trace = LoadTraceEntries();
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace.front().ms, 0);
   EXPECT_EQ(trace.front().kind, "music");
@@ -49,14 +34,14 @@ TEST(ReplayLoading, TheMusicStartsWhileLoading) {
 
 TEST(ReplayNoConfig, WithoutSettingsTheGameIsSilent) {
   // Both switches default to off: no music is started at all.
-  for (const TraceLine& t : Trace()) {
+  for (const TraceEntry& t : LoadTraceEntries()) {
     EXPECT_NE(t.kind, "music") << t.detail;
     EXPECT_NE(t.kind, "sound") << t.detail;
   }
 }
 
 TEST(ReplaySound, MusicFromTheStartAndAChimeForEveryPoint) {
-  const auto trace = Trace();
+  const auto trace = LoadTraceEntries();
   ASSERT_GE(trace.size(), 3u);
   EXPECT_EQ(trace.front().kind, "music");
   EXPECT_EQ(trace.front().detail, kMusic);
@@ -67,7 +52,7 @@ TEST(ReplaySound, MusicFromTheStartAndAChimeForEveryPoint) {
   EXPECT_EQ(Count(trace, "music-stop"), 1);
 
   std::map<std::string, int> effects;
-  for (const TraceLine& t : trace) {
+  for (const TraceEntry& t : trace) {
     if (t.kind != "sound") continue;
     EXPECT_GE(t.ms, 5000) << "an effect before the game began: " << t.detail;
     ++effects[t.detail];
@@ -94,9 +79,9 @@ TEST(ReplayLifeLost, TheLostLifeSoundsOnceAndTheMusicGoesOn) {
   // The player stands still from 5200 ms; by 11500 ms a spirit has taken a life. (The replay
   // goes on after the respawn at 12300 ms to a second loss, which sounds later.)
   ASSERT_EQ(LoadState("lifelost").at("Lives"), "1");
-  const auto trace = Trace();
+  const auto trace = LoadTraceEntries();
   int thuds = 0;
-  for (const TraceLine& t : trace) {
+  for (const TraceEntry& t : trace) {
     if (t.kind == "sound" && t.ms <= 12300) {
       EXPECT_EQ(t.detail, "data/sound/sound515.mp3") << "at " << t.ms;
       EXPECT_GT(t.ms, 5200);
@@ -132,7 +117,7 @@ TEST(ReplayNoSound, TheFailureIsLoggedAndBothSwitchesAreOff) {
   }
   EXPECT_EQ(LoadState("settings").at("GameState"), "2");
   // Nothing was played, and the failure asked nothing of the player.
-  for (const TraceLine& t : Trace()) {
+  for (const TraceEntry& t : LoadTraceEntries()) {
     EXPECT_NE(t.kind, "music") << t.detail;
     EXPECT_NE(t.kind, "sound") << t.detail;
     EXPECT_NE(t.kind, "messagebox") << t.detail;

@@ -338,6 +338,14 @@ void StartIntermission() {
   PlaySound(sndPreMenu);
 }
 
+// The maze a game from the difficulty exits starts in: the first, or under the replay harness
+// REPLAY_START_LEVEL, so a long unattended run reaches the later mazes too.
+static int32_t FirstLevel() {
+  const char* level = std::getenv("REPLAY_START_LEVEL");
+  if (!std::getenv("REPLAY_SCRIPT") || !level) return 1;
+  return std::clamp(int32_t(std::atoi(level)), 1, 6);
+}
+
 void EnterFromMenu(TPlayer& player) {
   StopMusic();
   if (player.x < 8) {
@@ -349,8 +357,8 @@ void EnterFromMenu(TPlayer& player) {
   } else {
     // Exits at rows 2, 4 and 6 give 1, 2 and 3; an exit elsewhere gives the nearest of them.
     player.difficulty = std::clamp(RoundI(player.y / 2), 1, 3);
-    Level = 1;
-    LoadMaze("Data/Maps/1.bmp", false);
+    Level = FirstLevel();
+    LoadMaze("Data/Maps/" + std::to_string(Level) + ".bmp", false);
   }
   StartIntermission();
 }

@@ -8,17 +8,10 @@
 #include <string>
 
 #include "check.h"
-#include "replay_state.h"
 
 namespace {
 
-using gg_replay::Num;
-using gg_replay::State;
-using replay::check::LoadCapture;
-using replay::check::LoadState;
-using replay::check::LoadTrace;
-using replay::check::PixelAt;
-using replay::check::Rgba;
+using namespace replay::check;
 
 // Pixels of a rectangle that pass a test.
 int Count(const replay::Image& img, int x, int y, int w, int h,
@@ -48,23 +41,6 @@ int ScreenX(const State& s, double column) {
 }
 int ScreenY(const State& s, double row) {
   return int(std::lround((row - Num(s, "hero_y")) * 16 + 240));
-}
-
-// Trace lines as (ms, kind, detail).
-struct TraceLine {
-  long ms;
-  std::string kind, detail;
-};
-std::vector<TraceLine> Trace() {
-  std::vector<TraceLine> out;
-  for (const std::string& line : LoadTrace()) {
-    std::istringstream in(line);
-    TraceLine t;
-    in >> t.ms >> t.kind;
-    std::getline(in >> std::ws, t.detail);
-    out.push_back(t);
-  }
-  return out;
 }
 
 TEST(Overlay, MenuShowsTheExitLabelsAndTheCursor) {
@@ -129,7 +105,7 @@ TEST(Overlay, TutorialLineIsShownAndSpoken) {
   EXPECT_EQ(Count(img, 100, 404, 50, 10, White), 0);
   // The chime and the spoken line, together, after the intermission's music started again.
   long chime = -1, voice = -1, music = -1;
-  for (const TraceLine& t : Trace()) {
+  for (const TraceEntry& t : LoadTraceEntries()) {
     if (t.kind == "sound" && t.detail == "Data/Sound/newmsg.wav") chime = t.ms;
     if (t.kind == "sound" && t.detail == "Data/Voice/1.wav") voice = t.ms;
     if (t.kind == "music" && t.ms > 0 && music < 0) music = t.ms;
@@ -169,15 +145,15 @@ TEST(Overlay, ScorePopAndHudAfterThePellet) {
   EXPECT_GE(Count(img, 36, 14, 49, 10, White), 30);
   // The pellet's blip is in the trace before the capture.
   bool blip = false;
-  for (const TraceLine& t : Trace())
+  for (const TraceEntry& t : LoadTraceEntries())
     blip = blip || (t.kind == "sound" && t.detail == "Data/Sound/wk.wav" && t.ms <= 6350);
   EXPECT_TRUE(blip);
 }
 
 TEST(Overlay, MusicPlaysInTheMenuAndAgainAfterTheIntermission) {
-  std::vector<TraceLine> music, stops;
+  std::vector<TraceEntry> music, stops;
   long premenu = -1;
-  for (const TraceLine& t : Trace()) {
+  for (const TraceEntry& t : LoadTraceEntries()) {
     if (t.kind == "music") music.push_back(t);
     if (t.kind == "music-stop") stops.push_back(t);
     if (t.kind == "sound" && t.detail == "Data/Sound/premenu.wav") premenu = t.ms;

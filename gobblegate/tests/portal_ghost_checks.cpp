@@ -9,16 +9,10 @@
 #include <vector>
 
 #include "check.h"
-#include "replay_state.h"
 
 namespace {
 
-using gg_replay::Num;
-using gg_replay::State;
-using replay::check::LoadCapture;
-using replay::check::LoadState;
-using replay::check::LoadTrace;
-using replay::check::MeanColour;
+using namespace replay::check;
 
 // The numbers of a dumped record such as "x y state heading scared release".
 std::vector<double> Fields(const State& s, const std::string& key) {
@@ -39,21 +33,17 @@ std::pair<int, int> OnScreen(const State& s, double cx, double cy) {
           int(std::lround(dx * std::sin(a) + dy * std::cos(a) + 240))};
 }
 
-replay::check::Rgba Around(const std::string& capture, const State& s, double cx, double cy,
-                           int half = 6) {
+Rgba Around(const std::string& capture, const State& s, double cx, double cy, int half = 6) {
   const auto [x, y] = OnScreen(s, cx, cy);
   return MeanColour(LoadCapture(capture), x - half, y - half, 2 * half, 2 * half);
 }
 
-int Sum(const replay::check::Rgba& c) {
+int Sum(const Rgba& c) {
   return c.r + c.g + c.b;
 }
 
 int CountTrace(const std::string& what) {
-  const auto trace = LoadTrace();
-  return int(std::count_if(trace.begin(), trace.end(), [&](const std::string& line) {
-    return line.find(what) != std::string::npos;
-  }));
+  return int(TraceLinesWith(what).size());
 }
 
 TEST(TrainingFinish, TheGunOpensBothPortalsWhereTheShotsHit) {

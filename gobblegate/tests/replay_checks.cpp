@@ -6,24 +6,18 @@
 #include <string>
 
 #include "check.h"
-#include "replay_state.h"
 
 namespace {
 
-using gg_replay::Num;
-using gg_replay::State;
-using replay::check::LoadCapture;
-using replay::check::LoadState;
-using replay::check::MeanColour;
-using replay::check::PixelAt;
+using namespace replay::check;
 
 constexpr int kFloor = 0x11;
 
-bool IsFloor(const replay::check::Rgba& c) {
+bool IsFloor(const Rgba& c) {
   return std::abs(c.r - kFloor) <= 2 && std::abs(c.g - kFloor) <= 2 && std::abs(c.b - kFloor) <= 2;
 }
 // Wall panels are bright against the dark floor.
-bool IsWall(const replay::check::Rgba& c) {
+bool IsWall(const Rgba& c) {
   return c.r + c.g + c.b > 3 * 60;
 }
 
@@ -41,7 +35,7 @@ Point CellOnScreen(const State& s, double cx, double cy) {
           int(std::lround(dx * std::sin(a) + dy * std::cos(a) + 240))};
 }
 
-replay::check::Rgba CellColour(const replay::Image& img, const State& s, double cx, double cy) {
+Rgba CellColour(const replay::Image& img, const State& s, double cx, double cy) {
   const Point p = CellOnScreen(s, cx, cy);
   return MeanColour(img, p.x - 3, p.y - 3, 6, 6);
 }
@@ -51,18 +45,20 @@ TEST(MenuStart, StateNamesTheMenuMaze) {
   EXPECT_EQ(s.at("state"), "menu");
   EXPECT_EQ(s.at("level"), "1");
   EXPECT_GT(Num(s, "ticks"), 0);
-  EXPECT_EQ(s.at("map_width"), "25");
-  EXPECT_EQ(s.at("map_height"), "10");
-  EXPECT_EQ(s.at("pellets_left"), "0");
-  EXPECT_EQ(s.at("pellets_total"), "0");
-  EXPECT_EQ(s.at("ghosts"), "0");
-  EXPECT_EQ(s.at("lives"), "5");
-  EXPECT_EQ(s.at("score"), "0");
+  EXPECT_EQ(Mismatches(s, {{"map_width", "25"},
+                           {"map_height", "10"},
+                           {"pellets_left", "0"},
+                           {"pellets_total", "0"},
+                           {"ghosts", "0"},
+                           {"lives", "5"},
+                           {"score", "0"}}),
+            "");
   // The four exits: training on the left, the three difficulties on the right.
-  EXPECT_EQ(s.at("portal3"), "1 2 0");
-  EXPECT_EQ(s.at("portal4"), "23 2 180");
-  EXPECT_EQ(s.at("portal5"), "23 4 180");
-  EXPECT_EQ(s.at("portal6"), "23 6 180");
+  EXPECT_EQ(Mismatches(s, {{"portal3", "1 2 0"},
+                           {"portal4", "23 2 180"},
+                           {"portal5", "23 4 180"},
+                           {"portal6", "23 6 180"}}),
+            "");
 }
 
 TEST(MenuStart, TheTrainingLabelStandsClearOfTheWall) {
@@ -87,8 +83,7 @@ TEST(MenuStart, LogicRunsAMillisecondTickForEveryMillisecond) {
 }
 
 TEST(MenuStart, EveryFileOfTheResourceTableOpens) {
-  for (const std::string& line : replay::check::LoadTrace())
-    EXPECT_EQ(line.find("missing-file"), std::string::npos) << line;
+  EXPECT_EQ(TraceLinesWith("missing-file"), std::vector<std::string>{});
 }
 
 TEST(MenuStart, TheMazeIsDrawnAroundTheHeroWithJoinedWalls) {
@@ -120,8 +115,8 @@ TEST(MenuWalk, TheHeroMovesAndTheViewStaysOnHim) {
   EXPECT_NEAR(Num(s2, "hero_y"), 2, 0.01);
   const replay::Image a = LoadCapture("walk0"), b = LoadCapture("walk1"), c = LoadCapture("walk2");
   // The maze slides under him: the pictures differ, the hero stays at the centre.
-  EXPECT_GT(replay::check::DifferentShare(a, b), 0.02);
-  EXPECT_GT(replay::check::DifferentShare(b, c), 0.02);
+  EXPECT_GT(DifferentShare(a, b), 0.02);
+  EXPECT_GT(DifferentShare(b, c), 0.02);
   for (const replay::Image* img : {&a, &b, &c})
     EXPECT_FALSE(IsFloor(MeanColour(*img, 316, 236, 8, 8)));
   // A wall cell shows where the moved view puts it.
@@ -131,15 +126,13 @@ TEST(MenuWalk, TheHeroMovesAndTheViewStaysOnHim) {
 
 TEST(MenuWalk, TheLeftPortalLeadsToTraining) {
   const State s = LoadState("entered");
-  EXPECT_EQ(s.at("state"), "intermission");
-  EXPECT_EQ(s.at("level"), "0");
-  EXPECT_EQ(s.at("map_file"), "Data/Maps/demo.bmp");
-  EXPECT_EQ(s.at("difficulty"), "1");
-  EXPECT_EQ(s.at("lives"), "5");
-  const auto trace = replay::check::LoadTrace();
-  bool premenu = false;
-  for (const auto& line : trace) premenu = premenu || line.find("premenu.wav") != std::string::npos;
-  EXPECT_TRUE(premenu);
+  EXPECT_EQ(Mismatches(s, {{"state", "intermission"},
+                           {"level", "0"},
+                           {"map_file", "Data/Maps/demo.bmp"},
+                           {"difficulty", "1"},
+                           {"lives", "5"}}),
+            "");
+  EXPECT_TRUE(TraceHas("premenu.wav"));
 }
 
 TEST(Training, PelletsRaiseTheScore) {
@@ -185,10 +178,11 @@ TEST(Campaign, TheEasyExitStartsTheFirstLevel) {
   const State chosen = LoadState("chosen"), level = LoadState("level1");
   EXPECT_EQ(chosen.at("state"), "intermission");
   EXPECT_EQ(chosen.at("difficulty"), "1");
-  EXPECT_EQ(level.at("state"), "play");
-  EXPECT_EQ(level.at("level"), "1");
-  EXPECT_EQ(level.at("map_file"), "Data/Maps/1.bmp");
-  EXPECT_EQ(level.at("ghosts"), "1");
+  EXPECT_EQ(
+      Mismatches(
+          level,
+          {{"state", "play"}, {"level", "1"}, {"map_file", "Data/Maps/1.bmp"}, {"ghosts", "1"}}),
+      "");
   EXPECT_EQ(level.at("pellets_left"), level.at("pellets_total"));
   const replay::Image img = LoadCapture("level1");
   // Pellets on the floor around the hero's start: the cells left and right of him.
@@ -281,7 +275,7 @@ TEST(EngineProbe, ClockSoundAndMissingFiles) {
   EXPECT_EQ(s.at("missing_is_null"), "1");
   EXPECT_EQ(Num(s, "cos90"), 0);
   bool sound = false, missing = false, music = false, musicStop = false;
-  for (const std::string& line : replay::check::LoadTrace()) {
+  for (const std::string& line : LoadTrace()) {
     sound = sound || line.find("sound probe/blip.wav") != std::string::npos;
     missing = missing || line.find("missing-file probe/nothing-here.tga") != std::string::npos;
     music = music ||

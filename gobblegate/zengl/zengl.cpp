@@ -9,7 +9,6 @@
 #include <SDL2/SDL_opengl.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +27,7 @@
 #include "zgl_files.h"
 #include "zgl_input.h"
 #include "zgl_loop.h"
+#include "zgl_ogg.h"
 
 #define ZGL_EXPORT __attribute__((visibility("default")))
 
@@ -614,24 +614,6 @@ ALuint NewSource() {
   return src;
 }
 
-bool DecodeOgg(const std::string& path, zgl::Pcm& pcm) {
-  OggVorbis_File vf;
-  if (ov_fopen(path.c_str(), &vf) != 0) return false;
-  vorbis_info* info = ov_info(&vf, -1);
-  pcm.sampleRate = int(info->rate);
-  pcm.channels = info->channels;
-  char buffer[16384];
-  int section = 0;
-  for (;;) {
-    const long n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
-    if (n <= 0) break;
-    const int16_t* s = reinterpret_cast<const int16_t*>(buffer);
-    pcm.samples.insert(pcm.samples.end(), s, s + n / 2);
-  }
-  ov_clear(&vf);
-  return pcm.channels >= 1 && pcm.channels <= 2;
-}
-
 // Voices of a sound: 0 means every voice, 1..n one of them.
 template <typename F>
 void ForVoices(zglPSound sound, int32_t id, F f) {
@@ -1017,16 +999,14 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
   }
   zgl::Pcm pcm;
   bool ok = false;
-  if (real.size() > 4 && strcasecmp(real.c_str() + real.size() - 4, ".ogg") == 0) {
-    ok = DecodeOgg(real, pcm);
-  } else {
-    std::vector<uint8_t> bytes;
-    if (zgl::ReadWholeFile(real, bytes)) {
-      auto decoded = zgl::DecodeWav(bytes.data(), bytes.size());
-      if (decoded) {
-        pcm = std::move(*decoded);
-        ok = true;
-      }
+  std::vector<uint8_t> bytes;
+  if (zgl::ReadWholeFile(real, bytes)) {
+    const bool ogg = real.size() > 4 && strcasecmp(real.c_str() + real.size() - 4, ".ogg") == 0;
+    auto decoded = ogg ? zgl::DecodeOgg(bytes.data(), bytes.size())
+                       : zgl::DecodeWav(bytes.data(), bytes.size());
+    if (decoded) {
+      pcm = std::move(*decoded);
+      ok = true;
     }
   }
   if (!ok) {

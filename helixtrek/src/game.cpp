@@ -181,6 +181,7 @@ void MenuUpdate() {
 
 void StartNewGame() {
   ResetPlayer(true);
+  PlayerState.levelNumber = replay::StartLevel(PlayerState.levelNumber);
   BuildLevel(PlayerState.levelNumber);
   GameState = gsPlay;
 }

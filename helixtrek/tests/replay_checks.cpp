@@ -10,15 +10,7 @@
 
 namespace {
 
-using replay::check::LoadCapture;
-using replay::check::LoadState;
-using replay::check::LoadTrace;
-
-bool TraceHas(const std::string& part) {
-  for (const std::string& line : LoadTrace())
-    if (line.find(part) != std::string::npos) return true;
-  return false;
-}
+using namespace replay::check;
 
 TEST(ReplayStart, ShowsFramesAtFullSizeAndRunsHundredUpdatesASecond) {
   const replay::Image frame = LoadCapture("menu");
@@ -34,7 +26,7 @@ TEST(ReplayStart, ShowsFramesAtFullSizeAndRunsHundredUpdatesASecond) {
 
 TEST(ReplayStart, EscapeEndsTheProgram) {
   // Escape went down at 3100 ms; the dump due at 5000 ms was never written.
-  EXPECT_FALSE(std::filesystem::exists(replay::check::OutDir() + "/never.txt"));
+  EXPECT_FALSE(std::filesystem::exists(OutDir() + "/never.txt"));
   EXPECT_FALSE(TraceHas("messagebox"));
   EXPECT_TRUE(TraceHas("sound amb0.wav loop"));
 }
@@ -43,25 +35,25 @@ TEST(ReplayMissing, BoxNamesTheMissingEntryAndNothingRuns) {
   const std::vector<std::string> trace = LoadTrace();
   ASSERT_EQ(trace.size(), 1u);
   EXPECT_EQ(trace[0], "0 messagebox !!!: No wall.bmp resource!");
-  EXPECT_FALSE(std::filesystem::exists(replay::check::OutDir() + "/never.txt"));
+  EXPECT_FALSE(std::filesystem::exists(OutDir() + "/never.txt"));
 }
 
 TEST(ReplayMenu, StartsIntoTheMenuLevelWithEveryResource) {
   EXPECT_FALSE(TraceHas("messagebox"));
   EXPECT_FALSE(TraceHas("bad-file"));
   const auto start = LoadState("start");
-  EXPECT_EQ(start.at("game_state"), "1");
-  EXPECT_EQ(start.at("level"), "-1");
-  EXPECT_EQ(start.at("grid_width"), "16");
-  EXPECT_EQ(start.at("grid_height"), "12");
-  EXPECT_EQ(start.at("capsule_count"), "0");
-  EXPECT_EQ(start.at("capsules_delivered"), "0");
-  EXPECT_EQ(start.at("enemies_waiting"), "5");
-  EXPECT_EQ(start.at("roster"), "VMGBH");
+  EXPECT_EQ(Mismatches(start, {{"game_state", "1"},
+                               {"level", "-1"},
+                               {"grid_width", "16"},
+                               {"grid_height", "12"},
+                               {"capsule_count", "0"},
+                               {"capsules_delivered", "0"},
+                               {"enemies_waiting", "5"},
+                               {"roster", "VMGBH"}}),
+            "");
   // The player stands in the entrance (8, 6), facing down into the menu's corridors.
-  EXPECT_EQ(start.at("player_x"), "512");
-  EXPECT_EQ(start.at("player_y"), "384");
-  EXPECT_EQ(start.at("player_direction"), "2");
+  EXPECT_EQ(
+      Mismatches(start, {{"player_x", "512"}, {"player_y", "384"}, {"player_direction", "2"}}), "");
   for (const char* key : {"energy", "dying_timer", "view_left", "view_top"})
     EXPECT_TRUE(start.count(key)) << key;
   EXPECT_EQ(LoadState("menu").at("view_left"), "0");
@@ -94,7 +86,7 @@ int BrightPixels(const replay::Image& image, int x0, int y0, int w, int h, int l
   int n = 0;
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) {
-      const replay::check::Rgba p = replay::check::PixelAt(image, x, y);
+      const Rgba p = PixelAt(image, x, y);
       n += p.r > level && p.g > level && p.b > level;
     }
   return n;
@@ -102,7 +94,6 @@ int BrightPixels(const replay::Image& image, int x0, int y0, int w, int h, int l
 
 TEST(ReplayMenu, ShowsTheTintedLevelTheExitsTheirLabelsAndTheLogo) {
   const replay::Image menu = LoadCapture("menu");
-  using replay::check::MeanColour;
   // The two open exits are green hatches, the closed CONTINUE one amber.
   for (int x : {64, 448}) {
     const auto open = MeanColour(menu, x + 16, 720, 32, 32);
@@ -122,10 +113,6 @@ TEST(ReplayMenu, ShowsTheTintedLevelTheExitsTheirLabelsAndTheLogo) {
   const auto wall = MeanColour(menu, 0, 0, 64, 64);
   EXPECT_GT(wall.b, wall.r + 40);
   EXPECT_GT(wall.g, wall.r + 40);
-}
-
-long Num(const std::map<std::string, std::string>& state, const char* key) {
-  return std::stol(state.at(key));
 }
 
 // Virtual time of the first trace line holding `part` at or after `from` ms; -1 when none.
@@ -166,7 +153,6 @@ TEST(ReplayWalk, EatingDotsGivesEnergyOneForOne) {
 }
 
 TEST(ReplayWalk, PlayShowsTheCreatureTheHudAndTheLevelTint) {
-  using replay::check::MeanColour;
   const replay::Image shot = LoadCapture("eating");
   const auto state = LoadState("eating");
   const int cx = static_cast<int>(Num(state, "player_x") - Num(state, "view_left") + 32);
@@ -198,7 +184,6 @@ TEST(ReplayWalk, AnEmitterFiresABoltAcrossItsTube) {
 }
 
 TEST(ReplayWalk, TheCapsuleFliesIntoTheHudAndStartsPowerMode) {
-  using replay::check::MeanColour;
   const replay::Image flyingShot = LoadCapture("capsule-flying");
   const replay::Image homeShot = LoadCapture("capsule-home");
   // The first capsule icon of the HUD's row lights once it has arrived.
@@ -212,7 +197,7 @@ TEST(ReplayWalk, TheCapsuleFliesIntoTheHudAndStartsPowerMode) {
   int green = 0;
   for (int y = ty; y < ty + 12; ++y)
     for (int x = tx; x < tx + 24; ++x) {
-      const auto p = replay::check::PixelAt(flyingShot, x, y);
+      const auto p = PixelAt(flyingShot, x, y);
       green += p.g > 180 && p.r < 160;
     }
   EXPECT_GT(green, 8);
@@ -254,7 +239,6 @@ TEST(ReplayLevel0, FourCapsulesOpenTheExitAndItLeadsToLevelOne) {
 }
 
 TEST(ReplayLevel0, TheOpenExitAndTheFullCapsuleRowShow) {
-  using replay::check::MeanColour;
   const replay::Image shot = LoadCapture("at-exit");
   const auto state = LoadState("at-exit");
   // Exit (11, 2): the green open hatch.
@@ -327,7 +311,6 @@ TEST(ReplayArena, PowerModeDestroysTheHunterWhichRacesHome) {
 }
 
 TEST(ReplayArena, ShowsEnemiesAliveAndFleeing) {
-  using replay::check::MeanColour;
   // The fleeing hunter is a small red glow where the state puts it.
   const replay::Image shot = LoadCapture("fleeing");
   const auto state = LoadState("fleeing");
@@ -359,8 +342,7 @@ TEST(ReplayArena, TheCapsuleOpensTheExitAndTheExitLeadsToLevelOne) {
   EXPECT_EQ(next.at("roster"), "VMGH");
   // The open exit's green hatch shows where the exit was.
   const replay::Image shot = LoadCapture("exit-open");
-  const auto hatch =
-      replay::check::MeanColour(shot, static_cast<int>(16 * 64 + 16 - Num(open, "view_left")),
+  const auto hatch = MeanColour(shot, static_cast<int>(16 * 64 + 16 - Num(open, "view_left")),
                                 static_cast<int>(5 * 64 + 16 - Num(open, "view_top")), 32, 32);
   EXPECT_GT(hatch.g, hatch.r);
   EXPECT_GT(hatch.g, hatch.b);

@@ -118,11 +118,26 @@ TEST_F(Harness, TraceLinesCarryTheVirtualTime) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "0 sound data/sound/p1.mp3");
   EXPECT_EQ(lines[1], "25 messagebox Error: Could not create window");
+  const auto entries = replay::check::LoadTraceEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].ms, 25);
+  EXPECT_EQ(entries[1].kind, "messagebox");
+  EXPECT_EQ(entries[1].detail, "Error: Could not create window");
+  EXPECT_EQ(replay::check::TraceLinesWith("messagebox"), std::vector<std::string>{lines[1]});
+  EXPECT_FALSE(replay::check::TraceHas("music"));
+}
+
+TEST(Check, MismatchesNamesEveryWrongOrMissingField) {
+  const replay::check::State state = {{"lives", "3"}, {"score", "120"}};
+  EXPECT_EQ(replay::check::Mismatches(state, {{"lives", "3"}, {"score", "120"}}), "");
+  EXPECT_EQ(replay::check::Mismatches(state, {{"lives", "2"}, {"score", "120"}, {"level", "1"}}),
+            "lives: got 3, expected 2\nlevel: missing, expected 1\n");
 }
 
 TEST_F(Harness, SeedComesFromTheEnvironmentOnlyWhenGiven) {
   Start("0 quit\n");
   EXPECT_EQ(replay::Seed(77), 77u);
+  EXPECT_EQ(replay::StartLevel(-1), -1);
 }
 
 TEST_F(Harness, InactiveWithoutScript) {
@@ -142,17 +157,26 @@ TEST_F(Harness, InitReadsTheEnvironment) {
   setenv("REPLAY_OUT", (dir / "out").c_str(), 1);
   setenv("REPLAY_SEED", "1234", 1);
   setenv("REPLAY_FRAME_MS", "40", 1);
+  setenv("REPLAY_START_LEVEL", "4", 1);
+  setenv("REPLAY_PROGRESS", (dir / "progress.txt").c_str(), 1);
   EXPECT_TRUE(replay::Init());
   EXPECT_EQ(replay::FrameMs(), 40u);
   EXPECT_EQ(replay::Seed(5), 1234u);
+  EXPECT_EQ(replay::StartLevel(0), 4);
   replay::AdvanceClock();
   replay::FinishFrame(nullptr);
   EXPECT_TRUE(replay::QuitRequested());
   EXPECT_TRUE(fs::exists(dir / "out" / "trace.txt"));
-  unsetenv("REPLAY_SCRIPT");
-  unsetenv("REPLAY_OUT");
-  unsetenv("REPLAY_SEED");
-  unsetenv("REPLAY_FRAME_MS");
+  // The first frame reports at once; a watcher needs no more than a second to see the next.
+  std::ifstream progress(dir / "progress.txt");
+  std::string frames, time;
+  std::getline(progress, frames);
+  std::getline(progress, time);
+  EXPECT_EQ(frames, "frames = 1");
+  EXPECT_EQ(time, "time_ms = 40");
+  for (const char* name : {"REPLAY_SCRIPT", "REPLAY_OUT", "REPLAY_SEED", "REPLAY_FRAME_MS",
+                           "REPLAY_START_LEVEL", "REPLAY_PROGRESS"})
+    unsetenv(name);
 }
 
 TEST_F(Harness, BadScriptEndsTheProgramNamingFileAndLine) {

@@ -31,24 +31,6 @@ uint32_t Darker(uint32_t c, double t) {
   return Mix(c, kNight, t);
 }
 
-void SetColor(cairo_t* cr, uint32_t rgb, double alpha) {
-  cairo_set_source_rgba(cr, Channel(rgb, 16) / 255.0, Channel(rgb, 8) / 255.0,
-                        Channel(rgb, 0) / 255.0, alpha);
-}
-
-void AddStop(cairo_pattern_t* p, double offset, uint32_t rgb, double alpha) {
-  cairo_pattern_add_color_stop_rgba(p, offset, Channel(rgb, 16) / 255.0, Channel(rgb, 8) / 255.0,
-                                    Channel(rgb, 0) / 255.0, alpha);
-}
-
-uint32_t Rng::Next() {
-  // xorshift32: tiny, fast and the same on every machine.
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return state_;
-}
-
 double Rng::Uniform(double lo, double hi) {
   return lo + (hi - lo) * (Next() >> 8) / 16777216.0;
 }
@@ -57,52 +39,33 @@ int Rng::Int(int n) {
   return static_cast<int>(Next() % static_cast<uint32_t>(n));
 }
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cr_ = cairo_create(surface_);
-}
-
-Canvas::~Canvas() {
-  cairo_destroy(cr_);
-  cairo_surface_destroy(surface_);
-}
-
 void Canvas::Save(const std::string& root, const std::string& relative, bool alpha) const {
-  cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  int stride = cairo_image_surface_get_stride(surface_);
-  int bpp = alpha ? 4 : 3;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * bpp);
-  for (int y = 0; y < height_; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-    for (int x = 0; x < width_; ++x) {
-      uint32_t p = row[x];
-      int a = p >> 24;
-      int rgb[3] = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                    static_cast<int>(p & 0xFF)};
-      uint8_t* out = &pixels[(static_cast<size_t>(y) * width_ + x) * bpp];
-      for (int c = 0; c < 3; ++c) {
-        // Cairo keeps colours premultiplied; PNG wants them straight.
-        int v = alpha ? (a == 0 ? 0 : (rgb[c] * 255 + a / 2) / a) : rgb[c];
-        out[c] = static_cast<uint8_t>(std::min(v, 255));
+  std::vector<uint8_t> pixels;
+  if (alpha) {
+    pixels = StraightRgba();
+  } else {
+    // Opaque pictures keep Cairo's bytes as they are: colours over black.
+    pixels.reserve(static_cast<size_t>(width()) * height() * 3);
+    for (int y = 0; y < height(); ++y)
+      for (int x = 0; x < width(); ++x) {
+        const uint32_t p = Pixel(x, y);
+        for (int shift = 16; shift >= 0; shift -= 8) pixels.push_back((p >> shift) & 0xFF);
       }
-      if (alpha) out[3] = static_cast<uint8_t>(a);
-    }
   }
   writers::WriteFile(
       root + "/" + relative,
-      writers::EncodePng(width_, height_, alpha ? writers::PngColor::Rgba : writers::PngColor::Rgb,
-                         pixels.data()));
+      writers::EncodePng(width(), height(),
+                         alpha ? writers::PngColor::Rgba : writers::PngColor::Rgb, pixels.data()));
 }
 
 void Canvas::Grain(int x0, int y0, int w, int h, int amount, uint32_t seed) {
-  cairo_surface_flush(surface_);
-  unsigned char* data = cairo_image_surface_get_data(surface_);
-  int stride = cairo_image_surface_get_stride(surface_);
+  cairo_surface_flush(surface());
+  unsigned char* data = cairo_image_surface_get_data(surface());
+  int stride = cairo_image_surface_get_stride(surface());
   Rng rng(seed);
-  for (int y = std::max(0, y0); y < std::min(height_, y0 + h); ++y) {
+  for (int y = std::max(0, y0); y < std::min(height(), y0 + h); ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (int x = std::max(0, x0); x < std::min(width_, x0 + w); ++x) {
+    for (int x = std::max(0, x0); x < std::min(width(), x0 + w); ++x) {
       uint32_t p = row[x];
       int a = p >> 24;
       if (a == 0) continue;
@@ -117,26 +80,7 @@ void Canvas::Grain(int x0, int y0, int w, int h, int amount, uint32_t seed) {
       row[x] = out;
     }
   }
-  cairo_surface_mark_dirty(surface_);
-}
-
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
+  cairo_surface_mark_dirty(surface());
 }
 
 void Star(cairo_t* cr, double cx, double cy, int points, double outer, double inner,
@@ -151,14 +95,7 @@ void Star(cairo_t* cr, double cx, double cy, int points, double outer, double in
 }
 
 void Glow(cairo_t* cr, double cx, double cy, double radius, uint32_t rgb, double alpha) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-  AddStop(p, 0, rgb, alpha);
-  AddStop(p, 0.4, rgb, alpha * 0.45);
-  AddStop(p, 1, rgb, 0);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  art::Glow(cr, cx, cy, radius, rgb, alpha, 0.4);
 }
 
 void Sparkle(cairo_t* cr, double cx, double cy, double size, uint32_t rgb, double alpha) {

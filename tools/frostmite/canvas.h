@@ -1,10 +1,10 @@
 // Drawing helpers shared by every Frostmite image: one palette, one light (top left), one outline.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
+
+#include "art.h"
 
 namespace frostart {
 
@@ -29,51 +29,32 @@ uint32_t Mix(uint32_t a, uint32_t b, double t);
 uint32_t Lighter(uint32_t c, double t);  // toward white
 uint32_t Darker(uint32_t c, double t);   // toward night blue, never toward grey
 
-void SetColor(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
-void AddStop(cairo_pattern_t* p, double offset, uint32_t rgb, double alpha = 1.0);
+using art::AddStop;
+using art::SetColor;
 
 // Small deterministic generator, so every build draws the same pixels.
-class Rng {
+class Rng : public art::XorShift32 {
  public:
-  explicit Rng(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
-  uint32_t Next();
+  using XorShift32::XorShift32;
   double Uniform(double lo, double hi);  // [lo, hi)
   int Int(int n);                        // 0..n-1
-
- private:
-  uint32_t state_;
 };
 
 // An ARGB image drawn with Cairo and written out as PNG.
-class Canvas {
+class Canvas : public art::Surface {
  public:
-  Canvas(int width, int height);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  cairo_t* cr() const { return cr_; }
-  cairo_surface_t* surface() const { return surface_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  using Surface::Surface;
 
   // Writes <root>/<relative>: colour type 6 (RGBA) when `alpha`, else 2 (RGB).
   void Save(const std::string& root, const std::string& relative, bool alpha) const;
 
   // Adds a little per-pixel grain inside the rectangle (keeps alpha).
   void Grain(int x, int y, int w, int h, int amount, uint32_t seed);
-
- private:
-  int width_;
-  int height_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
 };
 
 // Path helpers.
-// An ellipse centred on (cx, cy) with radii rx and ry, as a closed sub-path.
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+using art::Ellipse;
+using art::RoundedRect;
 void Star(cairo_t* cr, double cx, double cy, int points, double outer, double inner,
           double rotation);
 // A soft round glow: colour at the centre fading to nothing at `radius`.

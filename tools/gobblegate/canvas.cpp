@@ -17,47 +17,19 @@ Rgb Darker(Rgb c, double t) {
   return Mix(c, {0, 0, 0}, t);
 }
 
-Canvas::Canvas(int w, int h) : w_(w), h_(h) {
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cr_ = cairo_create(surface_);
-}
-
-Canvas::~Canvas() {
-  cairo_destroy(cr_);
-  cairo_surface_destroy(surface_);
-}
-
 void Canvas::Colour(Rgb c, double a) const {
-  cairo_set_source_rgba(cr_, c.r, c.g, c.b, a);
+  cairo_set_source_rgba(cr(), c.r, c.g, c.b, a);
 }
 
 void Canvas::Rect(double x, double y, double w, double h, Rgb c, double a) const {
   Colour(c, a);
-  cairo_rectangle(cr_, x, y, w, h);
-  cairo_fill(cr_);
+  cairo_rectangle(cr(), x, y, w, h);
+  cairo_fill(cr());
 }
 
 Image Canvas::Take() const {
-  cairo_surface_flush(surface_);
-  Image img(w_, h_);
-  const uint8_t* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  for (int y = 0; y < h_; ++y) {
-    for (int x = 0; x < w_; ++x) {
-      uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-      int a = v >> 24;
-      int r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
-      uint8_t* p = img.At(x, y);
-      if (a == 0) {
-        p[0] = p[1] = p[2] = p[3] = 0;
-        continue;
-      }
-      p[0] = static_cast<uint8_t>(std::min(255, (r * 255 + a / 2) / a));
-      p[1] = static_cast<uint8_t>(std::min(255, (g * 255 + a / 2) / a));
-      p[2] = static_cast<uint8_t>(std::min(255, (b * 255 + a / 2) / a));
-      p[3] = static_cast<uint8_t>(a);
-    }
-  }
+  Image img(w(), h());
+  img.px = StraightRgba();
   return img;
 }
 

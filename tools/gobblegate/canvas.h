@@ -2,11 +2,11 @@
 // drew into straight RGBA, colour keys, and the game's palette.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "art.h"
 
 namespace gg {
 
@@ -53,25 +53,16 @@ constexpr Rgb kOutline = Hex(0x0C1420);
 }  // namespace pal
 
 // A Cairo ARGB32 surface with its context; light comes from the top-left.
-class Canvas {
+class Canvas : public art::Surface {
  public:
-  Canvas(int w, int h);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+  using Surface::Surface;
 
-  cairo_t* cr() const { return cr_; }
-  int w() const { return w_; }
-  int h() const { return h_; }
+  int w() const { return width(); }
+  int h() const { return height(); }
   void Colour(Rgb c, double a = 1.0) const;
   void Rect(double x, double y, double w, double h, Rgb c, double a = 1.0) const;
   // Straight RGBA of everything drawn so far.
   Image Take() const;
-
- private:
-  int w_, h_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
 };
 
 // Copies `src` into `dst` at (x, y), replacing what is there.

@@ -19,23 +19,6 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
   return out;
 }
 
-void SetColor(cairo_t* cr, uint32_t rgb, double alpha) {
-  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                        (rgb & 0xFF) / 255.0, alpha);
-}
-
-void AddStop(cairo_pattern_t* p, double offset, uint32_t rgb, double alpha) {
-  cairo_pattern_add_color_stop_rgba(p, offset, ((rgb >> 16) & 0xFF) / 255.0,
-                                    ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
-}
-
-uint32_t Rng::Next() {
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return state_;
-}
-
 double Rng::Uniform(double lo, double hi) {
   return lo + (hi - lo) * (Next() % 1000003) / 1000003.0;
 }
@@ -99,55 +82,36 @@ Rgba Lerp(const Rgba& a, const Rgba& b, double t) {
           a.a + (b.a - a.a) * t};
 }
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cr_ = cairo_create(surface_);
-}
-
-Canvas::~Canvas() {
-  cairo_destroy(cr_);
-  cairo_surface_destroy(surface_);
-}
-
 void Canvas::Get(int x, int y, uint8_t rgba[4]) const {
-  cairo_surface_flush(surface_);
-  const uint8_t* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-  const uint32_t a = p >> 24;
-  for (int i = 0; i < 3; ++i) {
-    const uint32_t c = (p >> (16 - 8 * i)) & 0xFF;
-    rgba[i] = a ? static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)) : 0;
-  }
-  rgba[3] = static_cast<uint8_t>(a);
+  art::Unpremultiply(Pixel(x, y), rgba);
 }
 
 void Canvas::Put(int x, int y, const uint8_t rgba[4]) {
-  uint8_t* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
+  uint8_t* data = cairo_image_surface_get_data(surface());
+  const int stride = cairo_image_surface_get_stride(surface());
   const uint32_t a = rgba[3];
   uint32_t p = a << 24;
   for (int i = 0; i < 3; ++i) p |= ((rgba[i] * a + 127) / 255) << (16 - 8 * i);
   *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = p;
-  cairo_surface_mark_dirty(surface_);
+  cairo_surface_mark_dirty(surface());
 }
 
 void Canvas::ForEach(const std::function<void(int, int, uint8_t*)>& f) {
-  cairo_surface_flush(surface_);
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
+  cairo_surface_flush(surface());
+  for (int y = 0; y < height(); ++y)
+    for (int x = 0; x < width(); ++x) {
       uint8_t px[4];
       Get(x, y, px);
       f(x, y, px);
       Put(x, y, px);
     }
-  cairo_surface_mark_dirty(surface_);
+  cairo_surface_mark_dirty(surface());
 }
 
 void Canvas::Shade(int ss, const std::function<Rgba(double, double)>& f) {
-  cairo_surface_flush(surface_);
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
+  cairo_surface_flush(surface());
+  for (int y = 0; y < height(); ++y)
+    for (int x = 0; x < width(); ++x) {
       double r = 0, g = 0, b = 0, a = 0;
       for (int j = 0; j < ss; ++j)
         for (int i = 0; i < ss; ++i) {
@@ -167,64 +131,42 @@ void Canvas::Shade(int ss, const std::function<Rgba(double, double)>& f) {
       }
       Put(x, y, px);
     }
-  cairo_surface_mark_dirty(surface_);
+  cairo_surface_mark_dirty(surface());
 }
 
 void Canvas::ClearBlack() {
-  cairo_save(cr_);
-  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr_, 0, 0, 0, 1);
-  cairo_paint(cr_);
-  cairo_restore(cr_);
+  cairo_save(cr());
+  cairo_set_operator(cr(), CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr(), 0, 0, 0, 1);
+  cairo_paint(cr());
+  cairo_restore(cr());
 }
 
 void Canvas::SaveBmp(const std::string& dir, const std::string& name) const {
-  std::vector<uint8_t> rgb(static_cast<size_t>(width_) * height_ * 3);
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(width()) * height() * 3);
+  for (int y = 0; y < height(); ++y)
+    for (int x = 0; x < width(); ++x) {
       uint8_t px[4];
       Get(x, y, px);
       for (int i = 0; i < 3; ++i)
-        rgb[(static_cast<size_t>(y) * width_ + x) * 3 + i] =
+        rgb[(static_cast<size_t>(y) * width() + x) * 3 + i] =
             static_cast<uint8_t>((px[i] * px[3] + 127) / 255);
     }
-  writers::WriteFile(dir + "/" + name, writers::EncodeBmp24(width_, height_, rgb.data()));
+  writers::WriteFile(dir + "/" + name, writers::EncodeBmp24(width(), height(), rgb.data()));
 }
 
 void Canvas::SaveTga(const std::string& dir, const std::string& name) const {
-  std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) Get(x, y, &rgba[(static_cast<size_t>(y) * width_ + x) * 4]);
-  writers::WriteFile(dir + "/" + name, writers::EncodeTga(width_, height_, 32, rgba.data()));
+  writers::WriteFile(dir + "/" + name,
+                     writers::EncodeTga(width(), height(), 32, StraightRgba().data()));
 }
 
 void Canvas::SavePng(const std::string& path) const {
-  std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) Get(x, y, &rgba[(static_cast<size_t>(y) * width_ + x) * 4]);
-  writers::WriteFile(path,
-                     writers::EncodePng(width_, height_, writers::PngColor::Rgba, rgba.data()));
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
+  writers::WriteFile(
+      path, writers::EncodePng(width(), height(), writers::PngColor::Rgba, StraightRgba().data()));
 }
 
 void Glow(cairo_t* cr, double cx, double cy, double radius, uint32_t rgb, double alpha) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-  AddStop(p, 0, rgb, alpha);
-  AddStop(p, 0.35, rgb, alpha * 0.45);
-  AddStop(p, 1, rgb, 0);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  art::Glow(cr, cx, cy, radius, rgb, alpha, 0.35);
 }
 
 void BoltPath(cairo_t* cr, Rng& rng, double x0, double y0, double x1, double y1, int steps,

@@ -3,11 +3,11 @@
 // additive glows, TGA with alpha for sprites).
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "art.h"
 
 namespace helixart {
 
@@ -28,19 +28,15 @@ constexpr uint32_t kNeutralMid = 0x8A9EA2;
 constexpr uint32_t kNeutralLight = 0xE4F0F2;
 
 uint32_t Mix(uint32_t a, uint32_t b, double t);  // t = 0 gives a, 1 gives b
-void SetColor(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
-void AddStop(cairo_pattern_t* p, double offset, uint32_t rgb, double alpha = 1.0);
+using art::AddStop;
+using art::SetColor;
 
 // Small deterministic generator, so every build draws the same pixels.
-class Rng {
+class Rng : public art::XorShift32 {
  public:
-  explicit Rng(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
-  uint32_t Next();
+  using XorShift32::XorShift32;
   double Uniform(double lo, double hi);  // [lo, hi)
   int Int(int n);                        // 0..n-1
-
- private:
-  uint32_t state_;
 };
 
 // Smooth value noise that repeats every `period` units on both axes (tiles seamlessly), in 0..1.
@@ -57,17 +53,9 @@ Rgba Over(const Rgba& top, const Rgba& below);  // top composited over below
 Rgba Lerp(const Rgba& a, const Rgba& b, double t);
 
 // An ARGB image drawn with Cairo.
-class Canvas {
+class Canvas : public art::Surface {
  public:
-  Canvas(int width, int height);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  cairo_t* cr() const { return cr_; }
-  cairo_surface_t* surface() const { return surface_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  using Surface::Surface;
 
   // Straight (not premultiplied) RGBA of one pixel, and the same for writing.
   void Get(int x, int y, uint8_t rgba[4]) const;
@@ -85,16 +73,10 @@ class Canvas {
   void SaveTga(const std::string& dir, const std::string& name) const;
   // PNG preview (RGBA) for looking at the art.
   void SavePng(const std::string& path) const;
-
- private:
-  int width_;
-  int height_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
 };
 
 // Path helpers.
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+using art::RoundedRect;
 // A soft round glow: colour at the centre fading to nothing at `radius`.
 void Glow(cairo_t* cr, double cx, double cy, double radius, uint32_t rgb, double alpha);
 // A jagged lightning line from (x0, y0) to (x1, y1) through `steps` kinks of up to `jitter`
