@@ -1,11 +1,12 @@
 // What the game does with the values of Options.ini (the syntax has its own target): the screen
 // size read from any text must give a window size, the menu's hit boxes and the snow without an
-// overflow, and a value that is no number must leave the default.
+// overflow, and a value that is no number or no size a window can have must leave the default.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "config.h"
@@ -25,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadConfig(path);
   TiniFile ini(path);
   const std::string width = ini.ReadString("Screen", "Width");
-  const bool number = ParseConfigInt(width, 1) == ParseConfigInt(width, 2);
-  if (!number && ScreenWidth != 800) __builtin_trap();
+  const std::optional<int> number = ParseConfigNumber(width);
+  const bool usable = number && *number >= 205 && *number <= 8192;
+  if (ScreenWidth != (usable ? *number : 800)) __builtin_trap();
   if (HalfWidth != ScreenWidth / 2 || HalfHeight != ScreenHeight / 2) __builtin_trap();
 
   for (int i = 0; i < 3; ++i) (void)MouseIn(MenuItemBox(i));

@@ -7,16 +7,15 @@
 #include <string>
 
 #include "check.h"
-#include "replay_state.h"
 
 namespace {
 
-using gg_replay::Num;
-using gg_replay::State;
 using replay::check::LoadCapture;
 using replay::check::LoadState;
 using replay::check::LoadTrace;
+using replay::check::Num;
 using replay::check::OutDir;
+using replay::check::State;
 
 int CountTrace(const std::string& needle) {
   int n = 0;
