@@ -30,6 +30,12 @@ std::string PowerModeText(int32_t powerTimer);
 // How many occupancy lines the replicator shows for the enemies waiting in it.
 int32_t ReplicatorLights(int32_t waiting);
 
+// The tube network and its dots, as the view shows them.
+void DrawMap();
+// Whether the network is copied from the texture that keeps it (the pixels are the same as
+// drawing it cell by cell; tests compare the two).
+extern bool UseNetworkCache;
+
 void PlayRender();
 void MenuRender();
 
