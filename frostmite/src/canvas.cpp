@@ -17,8 +17,8 @@ bool Canvas::Supported() {
          (extensions && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr);
 }
 
-bool Canvas::Resize(int width, int height) {
-  if (fbo_ && width == width_ && height == height_) return true;
+bool Canvas::Resize(int width, int height, bool repeat) {
+  if (fbo_ && width == width_ && height == height_ && repeat == repeat_) return true;
   Release();
   if (width <= 0 || height <= 0 || !Supported()) return false;
   GLuint texture = 0, fbo = 0;
@@ -27,8 +27,9 @@ bool Canvas::Resize(int width, int height) {
   // Shown one texel to a pixel: nearest is exact and the cheapest.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &fbo);
@@ -40,6 +41,7 @@ bool Canvas::Resize(int width, int height) {
   texture_ = texture;
   width_ = width;
   height_ = height;
+  repeat_ = repeat;
   if (!complete) Release();
   return complete;
 }

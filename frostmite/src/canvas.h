@@ -13,8 +13,8 @@ class Canvas {
   // Whether this GL can draw into textures at all.
   static bool Supported();
   // Makes it `width` x `height` (keeps the pixels when it has that size already). False when the
-  // GL cannot; it is left empty then.
-  bool Resize(int width, int height);
+  // GL cannot; it is left empty then. A repeating canvas shows itself again beyond its edges.
+  bool Resize(int width, int height, bool repeat = false);
   bool Ready() const { return fbo_ != 0; }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -23,7 +23,7 @@ class Canvas {
   void Begin();
   void End();
   // Copies its pixels from (sx, sy), `width` x `height`, to the window at (x, y), one texel to a
-  // pixel, replacing what was there.
+  // pixel, replacing what was there. A repeating canvas takes any (sx, sy).
   void Show(int sx, int sy, int width, int height, int x, int y) const;
   // Forgets the GL objects (their context is going or gone).
   void Release();
@@ -31,6 +31,7 @@ class Canvas {
  private:
   uint32_t fbo_ = 0, texture_ = 0;
   int width_ = 0, height_ = 0;
+  bool repeat_ = false;
   int savedViewport_[4] = {};
   float savedProjection_[16] = {}, savedModelview_[16] = {};
 };

@@ -204,6 +204,49 @@ void DrawGround(const GroundLook& look, float x, float y) {
   DrawItem(look, x, y);
 }
 
+// The snowy ground the maze stands on, beyond its edges: the level's plain ground tile repeated
+// on the maze's grid, so that a window larger than the maze shows a snowfield round it rather
+// than bare white. The tile is drawn once into a small repeating canvas and copied from there.
+class Snowfield {
+ public:
+  // Draws the tile of this map's ground, when it has changed; not while drawing into a canvas.
+  void Prepare(const TOGameMap& map);
+  // Covers (x, y, width, height) of what is being drawn into, with the maze's cell (0, 0) at
+  // (originX, originY). Nothing when there is no ground to show (or no canvas to keep it).
+  void Fill(int32_t originX, int32_t originY, int32_t x, int32_t y, int32_t width,
+            int32_t height) const {
+    if (tile_.Ready()) tile_.Show(x - originX, y - originY, width, height, x, y);
+  }
+  void Release() {
+    tile_.Release();
+    atlas_ = 0;
+  }
+
+ private:
+  Canvas tile_;
+  uint32_t atlas_ = 0;
+};
+
+Snowfield Snow;
+
+// The plain ground: first tile of the ground row.
+constexpr int kPlainGroundCol = 0, kPlainGroundRow = 4;
+
+void Snowfield::Prepare(const TOGameMap& map) {
+  const uint8_t slot = map.Cells.empty() || map.Cells[0].empty() ? 0 : map.Cells[0][0].TexSlot;
+  const uint32_t atlas = slot >= 1 && slot <= kTexSlots ? map.Tex[slot] : 0;
+  if (atlas == atlas_ && (tile_.Ready() || atlas == 0)) return;
+  atlas_ = atlas;
+  if (atlas == 0 || !tile_.Resize(TileSize, TileSize, true)) {
+    tile_.Release();
+    return;
+  }
+  tile_.Begin();
+  glClear(GL_COLOR_BUFFER_BIT);
+  DrawTile(atlas, 0, 0, TileSize, TileSize, kPlainGroundCol, kPlainGroundRow, kWhite, 255);
+  tile_.End();
+}
+
 // The ground layer of the whole maze, drawn once into a canvas and mended cell by cell when an
 // item is taken or placed; each frame shows the visible rows of it with one quad. The canvas
 // holds exactly the pixels the cell-by-cell drawing leaves, because every tile and item is drawn
@@ -248,6 +291,7 @@ bool CanCopyToScreen() {
 void GroundCache::Redraw(const TOGameMap& map) {
   canvas_.Begin();
   glClear(GL_COLOR_BUFFER_BIT);
+  Snow.Fill(kItemMargin, kItemMargin, 0, 0, canvas_.Width(), canvas_.Height());
   for (int32_t x = 0; x < columns_; ++x)
     for (int32_t y = 0; y < rows_; ++y)
       if (present_[static_cast<size_t>(x) * rows_ + y]) {
@@ -262,9 +306,10 @@ void GroundCache::Redraw(const TOGameMap& map) {
 void GroundCache::Mend(int32_t x, int32_t y) {
   canvas_.Begin();
   glEnable(GL_SCISSOR_TEST);
-  const int32_t left = At(x) - 2, top = At(y) - 4;
-  glScissor(left, canvas_.Height() - (top + TileSize + 8), TileSize + 6, TileSize + 8);
+  const int32_t left = At(x) - 2, top = At(y) - 4, width = TileSize + 6, height = TileSize + 8;
+  glScissor(left, canvas_.Height() - (top + height), width, height);
   glClear(GL_COLOR_BUFFER_BIT);
+  Snow.Fill(kItemMargin, kItemMargin, left, top, width, height);
   for (int32_t cx = std::max(x - 1, 0); cx <= std::min(x + 1, columns_ - 1); ++cx)
     for (int32_t cy = std::max(y - 1, 0); cy <= std::min(y + 1, rows_ - 1); ++cy)
       if (present_[static_cast<size_t>(cx) * rows_ + cy])
@@ -274,7 +319,7 @@ void GroundCache::Mend(int32_t x, int32_t y) {
 }
 
 // Draws row `row` as cell by cell, clipped to the screen rows y0..y1 (not included), over the
-// clear colour.
+// snowfield.
 void GroundCache::DrawRowStrip(const TOGameMap& map, int32_t row, int32_t y0, int32_t y1) const {
   y0 = std::max(y0, 0);
   y1 = std::min(y1, ScreenHeight);
@@ -282,6 +327,7 @@ void GroundCache::DrawRowStrip(const TOGameMap& map, int32_t row, int32_t y0, in
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, ScreenHeight - y1, ScreenWidth, y1 - y0);
   glClear(GL_COLOR_BUFFER_BIT);
+  Snow.Fill(map.OffsetX, -map.ScrollY, 0, y0, ScreenWidth, y1 - y0);
   for (int32_t x = 0; x < columns_; ++x)
     if (present_[static_cast<size_t>(x) * rows_ + row])
       DrawGround(LookOf(map, x, row), static_cast<float>(x * TileSize + map.OffsetX),
@@ -350,6 +396,11 @@ bool GroundCache::Draw(const TOGameMap& map, int32_t firstRow, int32_t lastRow) 
   const int32_t y0 = std::max(top + kItemMargin, 0);
   const int32_t y1 = std::min(bottom - kItemMargin, ScreenHeight);
   canvas_.Show(x0 - left, y0 + map.ScrollY + kItemMargin, x1 - x0, y1 - y0, x0, y0);
+  // Round the copied part: the snowfield, left, right and below.
+  const int32_t originX = map.OffsetX, originY = -map.ScrollY;
+  Snow.Fill(originX, originY, 0, 0, x0, ScreenHeight);
+  Snow.Fill(originX, originY, x1, 0, ScreenWidth - x1, ScreenHeight);
+  Snow.Fill(originX, originY, x0, y1, x1 - x0, ScreenHeight - y1);
   DrawRowStrip(map, firstRow, top, top + kItemMargin);
   DrawRowStrip(map, lastRow, bottom - kItemMargin, bottom + kItemMargin);
   return true;
@@ -386,6 +437,7 @@ void ScreenCache::Release() {
 
 void ReleaseDrawingCaches() {
   Ground.Release();
+  Snow.Release();
   MenuBackdrop.Release();
 }
 
@@ -403,10 +455,13 @@ void DrawMap() {
   };
   EnableAlphaBlend();
 
-  if (!Ground.Draw(map, firstRow, lastRow))
+  Snow.Prepare(map);
+  if (!Ground.Draw(map, firstRow, lastRow)) {
+    Snow.Fill(map.OffsetX, -map.ScrollY, 0, 0, ScreenWidth, ScreenHeight);
     for (int32_t x = 0; x <= map.MaxX && x < columns; ++x)
       for (int32_t y = firstRow; y <= lastRow && y < static_cast<int32_t>(map.Cells[x].size()); ++y)
         DrawGround(LookOf(map, x, y), sx(x), sy(y));
+  }
 
   // Back to front: rows further down cover the rows above, so tall trees hide what stands
   // behind them.

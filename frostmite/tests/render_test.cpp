@@ -146,11 +146,27 @@ TEST_F(GameScreen, ScrolledRowsStartAboveTheScreen) {
     // Row 21 is the 21st row drawn, at y = 558, just above the status bar.
     EXPECT_TRUE(Near(At(sx, 560), TileColour(x % 4, 21 % 8))) << x;
   }
-  // Left of column 0 nothing is drawn.
-  EXPECT_EQ(At(3, 300), (Rgb{0, 0, 0}));
+  // Left of column 0 lies the snowfield: the level's plain ground tile, on the maze's grid.
+  EXPECT_EQ(At(3, 300), TileColour(0, 4));
   // The status bar: white from y = 562 down, over the whole width.
   EXPECT_EQ(At(300, 563), (Rgb{255, 255, 255}));
   EXPECT_EQ(At(1, 599), (Rgb{255, 255, 255}));
+}
+
+// A window larger than the maze shows the snowfield round it, in both drawing paths, and where
+// the ground has no tile to take nothing is put there.
+TEST_F(GameScreen, TheMazeStandsInASnowfield) {
+  TheMap.ScrollY = 11 * 28;  // the last rows: the maze ends at y = 560, the status bar at 562
+  for (bool cached : {false, true}) {
+    UseDrawingCaches = cached;
+    Draw();
+    EXPECT_EQ(At(400, 561), TileColour(0, 4)) << cached;
+    EXPECT_EQ(At(797, 100), TileColour(0, 4)) << cached;
+  }
+  UseDrawingCaches = true;
+  TheMap.Cells[0][0].TexSlot = 0;
+  Draw();
+  EXPECT_EQ(At(400, 561), (Rgb{0, 0, 0}));
 }
 
 TEST_F(GameScreen, AnUnfilledSlotDrawsAWhiteQuad) {
