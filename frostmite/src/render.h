@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "canvas.h"
 #include "platform.h"
 
 namespace frostmite {
@@ -34,6 +37,27 @@ void PrintText(uint32_t base, const std::string& text, float x, float y, uint32_
                uint8_t alpha);
 uint32_t CreateBitmapFont(platform::Handle dc, const std::string& face, int width, int height);
 void DeleteBitmapFont(uint32_t& base);
+
+// Whether what stays the same from frame to frame (the maze's ground, the menu's backdrop) is
+// drawn once into a canvas and copied to the window after; the pixels are the same either way.
+extern bool UseDrawingCaches;
+
+// A picture of the whole window drawn once and copied to the window each frame while its key
+// (the textures it shows, say) stays the same.
+class ScreenCache {
+ public:
+  // Copies the picture `draw` makes over the cleared window, drawing it first when the key, the
+  // window size or the clear colour changed. False when it cannot; draw directly then.
+  bool Show(std::vector<uint32_t> key, const std::function<void()>& draw);
+  void Release();
+
+ private:
+  Canvas canvas_;
+  std::vector<uint32_t> key_;
+};
+extern ScreenCache MenuBackdrop;
+// Forgets the canvases (with the textures, when their GL context goes).
+void ReleaseDrawingCaches();
 
 // The game screen: the scrolling maze, its items, actors and trees, the status bar, the result
 // picture and the pause text.

@@ -256,11 +256,16 @@ void DrawLogo() {
              static_cast<uint8_t>(LogoAlpha & 0xFF));
 }
 
-void DrawMenu() {
+void DrawMenuBackdrop() {
   EnableAlphaBlend();
   DrawSprite(TitleImage, 0, 0, ScreenWidth, ScreenHeight, false, kWhite, 255);
   DrawSprite(TitleArtImage, 0, 0, 512, 512, false, kWhite, 255);
   PrintText(TextFont, Label(kCredit), 10, ScreenHeight - 10, kOrange, 255);
+}
+
+void DrawMenu() {
+  if (!MenuBackdrop.Show({TitleImage, TitleArtImage, TextFont}, DrawMenuBackdrop))
+    DrawMenuBackdrop();
   DrawSnowflakes();
   for (int i = 0; i < 3; ++i) {
     const THitBox box = MenuItemBox(i);

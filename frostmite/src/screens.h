@@ -63,6 +63,8 @@ void QuitStep();
 void SnowStep();
 
 void DrawLogo();
+// The menu's picture under the snow and the items: backdrop, title, credit line.
+void DrawMenuBackdrop();
 void DrawMenu();
 void DrawSettings();
 void DrawQuitQuestion();

@@ -10,6 +10,7 @@
 
 #include "gamelog.h"
 #include "platform.h"
+#include "render.h"
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -175,6 +176,7 @@ void ReleaseTextures() {
     glDeleteTextures(1, &name);
   }
   TextureRegistry.clear();
+  ReleaseDrawingCaches();
 }
 
 }  // namespace frostmite

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "map.h"
@@ -145,11 +146,27 @@ TEST_F(GameScreen, ScrolledRowsStartAboveTheScreen) {
     // Row 21 is the 21st row drawn, at y = 558, just above the status bar.
     EXPECT_TRUE(Near(At(sx, 560), TileColour(x % 4, 21 % 8))) << x;
   }
-  // Left of column 0 nothing is drawn.
-  EXPECT_EQ(At(3, 300), (Rgb{0, 0, 0}));
+  // Left of column 0 lies the snowfield: the level's plain ground tile, on the maze's grid.
+  EXPECT_EQ(At(3, 300), TileColour(0, 4));
   // The status bar: white from y = 562 down, over the whole width.
   EXPECT_EQ(At(300, 563), (Rgb{255, 255, 255}));
   EXPECT_EQ(At(1, 599), (Rgb{255, 255, 255}));
+}
+
+// A window larger than the maze shows the snowfield round it, in both drawing paths, and where
+// the ground has no tile to take nothing is put there.
+TEST_F(GameScreen, TheMazeStandsInASnowfield) {
+  TheMap.ScrollY = 11 * 28;  // the last rows: the maze ends at y = 560, the status bar at 562
+  for (bool cached : {false, true}) {
+    UseDrawingCaches = cached;
+    Draw();
+    EXPECT_EQ(At(400, 561), TileColour(0, 4)) << cached;
+    EXPECT_EQ(At(797, 100), TileColour(0, 4)) << cached;
+  }
+  UseDrawingCaches = true;
+  TheMap.Cells[0][0].TexSlot = 0;
+  Draw();
+  EXPECT_EQ(At(400, 561), (Rgb{0, 0, 0}));
 }
 
 TEST_F(GameScreen, AnUnfilledSlotDrawsAWhiteQuad) {
@@ -196,6 +213,106 @@ TEST_F(GameScreen, OneLifeIconPerLife) {
       EXPECT_EQ(shown, i < c.icons) << c.lives << " icon " << i;
     }
   }
+}
+
+// Pictures with detail in every texel, so that a sample taken a hair off shows.
+uint32_t Noise(int w, int h, bool alpha, uint32_t seed) {
+  std::vector<uint8_t> px;
+  for (int i = 0; i < w * h * 4; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    px.push_back(static_cast<uint8_t>(seed >> 24));
+    if (i % 4 == 3 && !alpha) px.back() = 255;
+  }
+  return UploadTexture(static_cast<uint16_t>(w), static_cast<uint16_t>(h), GL_RGBA, px.data());
+}
+
+// The ground drawn once and copied must leave exactly the pixels of drawing it cell by cell: at
+// every scroll position, after items are taken and placed, and at the last rows.
+TEST_F(GameScreen, CachedGroundLeavesTheSamePixelsAsCellByCell) {
+  glClearColor(1, 1, 1, 1);
+  TheMap.Tex[1] = Noise(112, 224, false, 1);  // the game's atlases are not a power of two
+  TheMap.Tex[48] = Noise(32, 32, true, 2);
+  TheMap.Tex[49] = Noise(32, 32, true, 3);
+  for (int i = 0; i < 5; ++i) BonusImages[i] = Noise(32, 32, true, 10 + i);
+  for (int x = 0; x < 28; ++x)
+    for (int y = 0; y < 31; ++y) {
+      uint8_t& object = TheMap.Objects[x][y];
+      object = (x + y) % 3 == 0 ? kObjPoint : kObjEmpty;
+      if ((x * 7 + y) % 11 == 0) object = kObjSuperPoint;
+      if ((x * 5 + y) % 13 == 0) object = kObjBonus;
+    }
+  TheMap.Objects[5][7] = kObjSuperPoint;
+  TheMap.Objects[6][7] = kObjBonus;
+  TheMap.Objects[27][30] = kObjPoint;
+  TheMap.Cells[9][9].Decoration = kDecorationTree;
+  TheMap.Tex[kTreeSlot] = Noise(64, 128, true, 4);
+  Player.X = 4 * 28;
+  Player.Y = 8 * 28 + 5;
+
+  auto same = [&](const char* what, int scroll) {
+    TheMap.ScrollY = scroll;
+    UseDrawingCaches = false;
+    Draw();
+    const std::vector<uint8_t> cellByCell = frame_;
+    UseDrawingCaches = true;
+    Draw();
+    int differ = 0, firstX = -1, firstY = -1;
+    for (size_t i = 0; i < frame_.size(); i += 4)
+      if (std::memcmp(&frame_[i], &cellByCell[i], 3) != 0 && differ++ == 0) {
+        firstX = static_cast<int>(i / 4 % 800);
+        firstY = 599 - static_cast<int>(i / 4 / 800);
+      }
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << what << " at scroll " << scroll << ": " << differ << " pixels differ, the first at ("
+           << firstX << ", " << firstY << ")";
+  };
+  for (int scroll = 0; scroll <= 11 * 28; scroll += 3) EXPECT_TRUE(same("scrolling", scroll));
+
+  // Items taken and placed next to each other and at the maze's edges mend only their corner.
+  TheMap.Objects[5][7] = kObjEmpty;
+  TheMap.Objects[6][8] = kObjBonus;
+  TheMap.Objects[0][0] = kObjSuperPoint;
+  TheMap.Objects[27][29] = kObjBonus;
+  EXPECT_TRUE(same("after taking and placing", 0));
+  EXPECT_TRUE(same("after taking and placing", 11 * 28));
+  BonusType = 3;
+  EXPECT_TRUE(same("after the bonus changed", 5));
+  // A new level (other tiles) draws the whole ground again.
+  TheMap.Cells[4][4].TileCol = 3;
+  EXPECT_TRUE(same("after a tile changed", 40));
+  for (int i = 0; i < 5; ++i) BonusImages[i] = 0;
+  BonusType = 0;
+  UseDrawingCaches = true;
+}
+
+// A cached picture is drawn again when its key changes, and only then.
+TEST_F(GameScreen, ScreenCacheRedrawsWhenItsKeyChanges) {
+  ScreenCache cache;
+  Rgb drawn{};
+  auto fill = [&](Rgb c) {
+    return [&, c] {
+      drawn = c;
+      DrawRect(0, 0, 800, 600, true, static_cast<uint32_t>(c.r | c.g << 8 | c.b << 16), 255);
+    };
+  };
+  auto show = [&](std::vector<uint32_t> key, Rgb c) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    Enter2D();
+    EXPECT_TRUE(cache.Show(std::move(key), fill(c)));
+    Leave2D();
+    frame_.assign(800 * 600 * 4, 0);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+    return At(400, 300);
+  };
+  EXPECT_EQ(show({1, 2}, Rgb{200, 0, 0}), (Rgb{200, 0, 0}));
+  drawn = {};
+  EXPECT_EQ(show({1, 2}, Rgb{0, 0, 200}), (Rgb{200, 0, 0}));
+  EXPECT_EQ(drawn, (Rgb{}));
+  EXPECT_EQ(show({1, 3}, Rgb{0, 0, 200}), (Rgb{0, 0, 200}));
+  glClearColor(0, 1, 0, 1);
+  EXPECT_EQ(show({1, 3}, Rgb{0, 200, 0}), (Rgb{0, 200, 0}));
+  cache.Release();
 }
 
 }  // namespace

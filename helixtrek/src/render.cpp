@@ -1,8 +1,12 @@
 #include "render.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "enemies.h"
@@ -82,10 +86,189 @@ void UseOneToOneFilterForMapPieces() {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// What a cell of the tube network shows under its dots: the tube piece, and the pass arrow or
+// the wall over it, in the level's tint.
+struct CellLook {
+  bool inside = false;
+  uint8_t cls = clWall, variant = 0, mask = 0;
+  uint8_t tint[3] = {};
+  uint32_t textures[3] = {};  // tube, pass, wall
+  bool operator==(const CellLook&) const = default;
+};
+
+CellLook LookOf(int32_t c, int32_t r) {
+  CellLook look;
+  if (!Grid.Inside(c, r)) return look;
+  const Cell& cell = Grid.At(c, r);
+  look.inside = true;
+  look.cls = cell.cls;
+  look.variant = cell.variant;
+  look.mask = cell.mask;
+  look.tint[0] = LevelData.tintRed;
+  look.tint[1] = LevelData.tintGreen;
+  look.tint[2] = LevelData.tintBlue;
+  look.textures[0] = Tex(txTube + (cell.mask & 15));
+  look.textures[1] = Tex(txPass);
+  look.textures[2] = Tex(txWall);
+  return look;
+}
+
+// Each piece covers exactly its own 64 x 64 cell, so a cell looks the same wherever it is drawn.
+void DrawCellPieces(const CellLook& look, float x, float y) {
+  if (!look.inside) return;
+  Tint();
+  if (look.cls != clWall) DrawSprite(look.textures[0], 7, x, y, 64, 64, 0);
+  switch (look.cls) {
+    case 2: DrawSprite(look.textures[1], 7, x, y, 64, 64, 180); break;
+    case 4: DrawSprite(look.textures[1], 7, x, y, 64, 64, -90); break;
+    case 6: DrawSprite(look.textures[1], 7, x, y, 64, 64, 90); break;
+    case 8: DrawSprite(look.textures[1], 7, x, y, 64, 64, 0); break;
+    case clWall: DrawSprite(look.textures[2], 7, x, y, 64, 64, look.variant * 90.0f); break;
+    default: break;
+  }
+}
+
+// The tube network seen on screen (17 x 13 cells, one more each way than the screen holds, for
+// the scroll) kept in a texture that wraps round both ways: a cell lives in the slot of its
+// column and row modulo that size, so scrolling redraws only the cells that come into view, and
+// the whole screen's network is copied with one quad. The dots are drawn over it afterwards;
+// as no dot reaches into a cell drawn after its own, the pixels are those of drawing cell by
+// cell.
+class NetworkCache {
+ public:
+  static constexpr int kColumns = 17, kRows = 13;
+  // False when it cannot stand in for drawing cell by cell: no framebuffer objects, or the frame
+  // is scaled into the window so that a texel would not be a pixel.
+  bool Draw(const TViewWindow& v);
+
+ private:
+  bool Make();
+  uint32_t fbo_ = 0, texture_ = 0;
+  bool failed_ = false;
+  CellLook slots_[kColumns][kRows];
+  float clear_[4] = {};
+};
+
+NetworkCache Network;
+
+bool NetworkCache::Make() {
+  if (fbo_) return true;
+  if (failed_) return false;
+  // Framebuffer objects are core from GL 3.0 on, and come with the ARB extension before.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  failed_ = !(version && std::atoi(version) >= 3) &&
+            !(extensions && std::strstr(extensions, "GL_ARB_framebuffer_object"));
+  if (failed_) return false;
+  GLuint texture = 0, fbo = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kColumns * kCellSize, kRows * kCellSize, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  failed_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (failed_) {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &texture);
+    return false;
+  }
+  fbo_ = fbo;
+  texture_ = texture;
+  // Slots start as "never drawn": a look no cell has.
+  for (auto& column : slots_)
+    for (CellLook& slot : column) slot.cls = 0xFF;
+  return true;
+}
+
+bool NetworkCache::Draw(const TViewWindow& v) {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != 1024 || viewport[3] != 768 || !Make())
+    return false;
+  constexpr int width = kColumns * kCellSize, height = kRows * kCellSize;
+
+  float clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  const bool newClear = std::memcmp(clear, clear_, sizeof clear) != 0;
+  std::memcpy(clear_, clear, sizeof clear);
+  bool drawing = false;
+  float projection[16], modelview[16];
+  for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
+    for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
+      const int sc = (c % kColumns + kColumns) % kColumns, sr = (r % kRows + kRows) % kRows;
+      const CellLook look = LookOf(c, r);
+      if (look == slots_[sc][sr] && !newClear) continue;
+      slots_[sc][sr] = look;
+      if (!drawing) {
+        drawing = true;
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, width, height, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_SCISSOR_TEST);
+      }
+      glScissor(sc * kCellSize, height - (sr + 1) * kCellSize, kCellSize, kCellSize);
+      glClear(GL_COLOR_BUFFER_BIT);
+      DrawCellPieces(look, static_cast<float>(sc * kCellSize), static_cast<float>(sr * kCellSize));
+    }
+  if (drawing) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(modelview);
+  }
+
+  // Screen pixel (x, y) is level pixel (left + x, top + y), which lives at that place modulo the
+  // texture's size; the texture's first row is the picture's bottom row.
+  const float s0 = static_cast<float>(v.left) / width;
+  const float s1 = static_cast<float>(v.left + 1024) / width;
+  const float t0 = 1 - static_cast<float>(v.top) / height;
+  const float t1 = 1 - static_cast<float>(v.top + 768) / height;
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glBegin(GL_QUADS);
+  glTexCoord2f(s0, t0);
+  glVertex2f(0, 0);
+  glTexCoord2f(s1, t0);
+  glVertex2f(1024, 0);
+  glTexCoord2f(s1, t1);
+  glVertex2f(1024, 768);
+  glTexCoord2f(s0, t1);
+  glVertex2f(0, 768);
+  glEnd();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  Engine.texture->UnbindTexture(0);
+  Blend(1);
+  return true;
+}
+
+}  // namespace
+
+bool UseNetworkCache = true;
+
 void DrawMap() {
   const TViewWindow& v = ViewWindow;
   UseOneToOneFilterForMapPieces();
   Blend(1);
+  const bool cached = UseNetworkCache && Network.Draw(v);
   // Dots are drawn as round points a little larger than one pixel, so they read as beads.
   glPointSize(3.0f);
   glEnable(GL_POINT_SMOOTH);
@@ -95,22 +278,15 @@ void DrawMap() {
       const Cell& cell = Grid.At(c, r);
       const float x = static_cast<float>(kCellSize * (c - v.firstColumn) - v.offsetX);
       const float y = static_cast<float>(kCellSize * (r - v.firstRow) - v.offsetY);
-      Tint();
-      if (cell.cls != clWall) DrawSprite(Tex(txTube + (cell.mask & 15)), 7, x, y, 64, 64, 0);
-      switch (cell.cls) {
-        case 2: DrawSprite(Tex(txPass), 7, x, y, 64, 64, 180); break;
-        case 4: DrawSprite(Tex(txPass), 7, x, y, 64, 64, -90); break;
-        case 6: DrawSprite(Tex(txPass), 7, x, y, 64, 64, 90); break;
-        case 8: DrawSprite(Tex(txPass), 7, x, y, 64, 64, 0); break;
-        case clWall: DrawSprite(Tex(txWall), 7, x, y, 64, 64, cell.variant * 90.0f); break;
-        default: break;
-      }
+      if (!cached) DrawCellPieces(LookOf(c, r), x, y);
       if (cell.kind == kdDots || cell.kind == kdCapsule) DrawDots(cell, x, y);
     }
   }
   glDisable(GL_POINT_SMOOTH);
   glPointSize(1.0f);
 }
+
+namespace {
 
 void DrawCapsules() {
   const TViewWindow& v = ViewWindow;

@@ -36,6 +36,11 @@ struct FlashColour {
 // The replicator's flash in an enemy's colour: every component ANDed with the same random
 // byte, so the flicker darkens the colour without changing its hue to another one.
 FlashColour ReplicatorFlash(uint8_t red, uint8_t green, uint8_t blue, uint8_t random);
+// The tube network and its dots, as the view shows them.
+void DrawMap();
+// Whether the network is copied from the texture that keeps it (the pixels are the same as
+// drawing it cell by cell; tests compare the two).
+extern bool UseNetworkCache;
 
 void PlayRender();
 void MenuRender();

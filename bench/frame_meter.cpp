@@ -1,0 +1,164 @@
+// frame_meter [--warmup S] [--seconds S] PROGRAM [ARGS...]
+// Runs a program as a player would (no replay script) and measures it from outside: the time from
+// start to its first frame, then, after the warm-up, for the given seconds of real time, how many
+// frames it showed, their mean and 99th-percentile lengths, the CPU it used (all its threads, in
+// per cent of one core, from /proc/<pid>/stat) and its peak resident size (VmHWM). Frames are
+// counted at SDL_GL_SwapWindow by libswap_meter.so, preloaded into the program. Prints one line
+// of `name=value` pairs; stops the program with SIGTERM (SIGKILL if it will not go) at the end.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "swap_log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+uint64_t NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + now.tv_nsec;
+}
+
+// utime + stime of the whole process, in clock ticks; -1 once it is gone.
+long long CpuTicks(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // The command name may hold spaces; the fields after it may not.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) stime = std::atoll(field.c_str());
+  }
+  return utime + stime;
+}
+
+long PeakRssKb(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+bool Exited(pid_t pid) {
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (Exited(pid)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: frame_meter [--warmup S] [--seconds S] PROGRAM [ARGS...]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double warmup = 2, seconds = 10;
+  int first = 1;
+  for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
+    if (std::strcmp(argv[first], "--warmup") == 0)
+      warmup = std::atof(argv[first + 1]);
+    else if (std::strcmp(argv[first], "--seconds") == 0)
+      seconds = std::atof(argv[first + 1]);
+    else
+      return Usage();
+  }
+  if (first >= argc || seconds <= 0) return Usage();
+  const fs::path program = fs::absolute(argv[first]);
+  const fs::path shim = fs::canonical("/proc/self/exe").parent_path() / "libswap_meter.so";
+
+  char logPath[] = "/tmp/frame_meter.XXXXXX";
+  const int fd = mkstemp(logPath);
+  if (fd < 0 || ftruncate(fd, sizeof(SwapLog)) != 0) {
+    std::perror("frame_meter: swap log");
+    return 1;
+  }
+  void* mapped = mmap(nullptr, sizeof(SwapLog), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (mapped == MAP_FAILED) {
+    std::perror("frame_meter: mmap");
+    return 1;
+  }
+  const auto* log = static_cast<const SwapLog*>(mapped);
+  auto swaps = [&] { return __atomic_load_n(&log->count, __ATOMIC_ACQUIRE); };
+
+  const uint64_t started = NowNs();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv(kSwapLogVariable, logPath, 1);
+    setenv("LD_PRELOAD", shim.c_str(), 1);
+    unsetenv("REPLAY_SCRIPT");
+    // Games read their data from their own folder.
+    if (chdir(program.parent_path().c_str()) != 0) _exit(126);
+    execv(program.c_str(), argv + first);
+    _exit(127);
+  }
+  auto fail = [&](const char* why) {
+    std::printf("(%s)\n", why);
+    if (!Exited(pid)) Stop(pid);
+    unlink(logPath);
+    return 1;
+  };
+  while (swaps() == 0) {
+    if (Exited(pid)) return fail("exited before its first frame");
+    if (NowNs() - started > 60'000'000'000ull) return fail("no frame in 60 s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const double firstMs = (log->ns[0] - started) / 1e6;
+  std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
+
+  const uint64_t c0 = swaps(), t0 = NowNs();
+  const long long u0 = CpuTicks(pid);
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const uint64_t c1 = std::min(swaps(), kSwapLogCapacity), t1 = NowNs();
+  const long long u1 = CpuTicks(pid);
+  const long rss = PeakRssKb(pid);
+  if (u0 < 0 || u1 < 0 || Exited(pid)) return fail("exited during the run");
+  Stop(pid);
+
+  std::vector<double> frame;
+  for (uint64_t i = c0 + 1; i < c1; ++i) frame.push_back((log->ns[i] - log->ns[i - 1]) / 1e6);
+  double mean = 0, p99 = 0;
+  if (!frame.empty()) {
+    for (double f : frame) mean += f;
+    mean /= frame.size();
+    std::sort(frame.begin(), frame.end());
+    p99 = frame[std::min(frame.size() - 1, static_cast<size_t>(frame.size() * 0.99))];
+  }
+  const double cpu = 100.0 * (u1 - u0) / sysconf(_SC_CLK_TCK) / ((t1 - t0) / 1e9);
+  std::printf("frames=%llu first_ms=%.1f mean_ms=%.2f p99_ms=%.2f rss_kb=%ld cpu_pct=%.1f\n",
+              static_cast<unsigned long long>(c1 - c0), firstMs, mean, p99, rss, cpu);
+  munmap(mapped, sizeof(SwapLog));
+  unlink(logPath);
+  return 0;
+}

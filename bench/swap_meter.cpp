@@ -1,0 +1,53 @@
+// Loaded into a program with LD_PRELOAD by frame_meter: notes the moment each SDL_GL_SwapWindow
+// returns, in a file frame_meter maps too, so frames are counted where they reach the screen
+// without the program's help.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "swap_log.h"
+
+struct SDL_Window;  // only passed through
+
+namespace {
+
+SwapLog* OpenLog() {
+  const char* path = std::getenv(kSwapLogVariable);
+  if (!path) return nullptr;
+  const int fd = open(path, O_RDWR);
+  if (fd < 0) return nullptr;
+  void* p = mmap(nullptr, sizeof(SwapLog), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  return p == MAP_FAILED ? nullptr : static_cast<SwapLog*>(p);
+}
+
+using Swap = void (*)(SDL_Window*);
+
+// The library's own function. A program that loads SDL itself with RTLD_LOCAL (as Gobblegate's
+// engine does) leaves it out of the global scope RTLD_NEXT searches; by the first swap it is
+// loaded, though, and can be asked by name.
+Swap RealSwap() {
+  if (void* next = dlsym(RTLD_NEXT, "SDL_GL_SwapWindow")) return reinterpret_cast<Swap>(next);
+  void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  return sdl ? reinterpret_cast<Swap>(dlsym(sdl, "SDL_GL_SwapWindow")) : nullptr;
+}
+
+}  // namespace
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+  static const Swap real = RealSwap();
+  static SwapLog* const log = OpenLog();
+  real(window);
+  if (!log) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const uint64_t ns = static_cast<uint64_t>(now.tv_sec) * 1000000000u + now.tv_nsec;
+  const uint64_t n = __atomic_load_n(&log->count, __ATOMIC_RELAXED);
+  if (n < kSwapLogCapacity) log->ns[n] = ns;
+  // The count goes up only once the time is in place.
+  __atomic_store_n(&log->count, n + 1, __ATOMIC_RELEASE);
+}

@@ -1,0 +1,161 @@
+// The tube network copied from the texture that keeps it leaves exactly the pixels of drawing it
+// cell by cell, at any scroll position, with dots at the very edges of their cells. Drawn with a
+// real GL context (needs a display; skipped without).
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "exgine.h"
+#include "game.h"
+#include "level.h"
+#include "render.h"
+#include "resources.h"
+
+namespace helixtrek {
+namespace {
+
+// The two engine services the network's drawing uses, doing what the engine does.
+struct GlTextures : exgine::ITextureService {
+  uint32_t LoadTextureFromMemory(const char*, int, const uint8_t*, int, int, int) override {
+    return 0;
+  }
+  void BindTexture(uint32_t id, int) override {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, id);
+  }
+  void UnbindTexture(int) override {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+  }
+};
+struct GlRender : exgine::IRenderService {
+  exgine::IFont* CreateFontObject(int64_t) override { return nullptr; }
+  void SetRenderFlag(bool) override {}
+  void SetView2D(float, float, float, float) override {}
+  void ClearFrame(bool, bool, bool) override {}
+  void SetBlendMode(int mode) override {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, mode == 2 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  }
+  void TextOut(int, const char*, float, float) override {}
+};
+
+uint32_t seed = 1;
+uint32_t Next() {
+  seed = seed * 1664525u + 1013904223u;
+  return seed >> 8;
+}
+
+// 64 x 64 with detail in every texel; glassy (part transparent) unless opaque.
+uint32_t Noise(bool opaque) {
+  std::vector<uint8_t> px(64 * 64 * 4);
+  for (size_t i = 0; i < px.size(); ++i)
+    px[i] = static_cast<uint8_t>(i % 4 == 3 && opaque ? 255 : Next());
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return id;
+}
+
+class Network : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      GTEST_SKIP() << "no display";
+    window_ =
+        SDL_CreateWindow("network test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    Engine.texture = &textures_;
+    Engine.render = &render_;
+    glViewport(0, 0, 1024, 768);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1024, 768, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (int slot = txTube; slot <= txWall; ++slot) Textures[slot] = Noise(slot == txWall);
+    Textures[txPass] = Noise(false);
+  }
+  void TearDown() override {
+    Engine.texture = nullptr;
+    Engine.render = nullptr;
+    for (uint32_t& t : Textures) t = 0;
+    Grid = LevelGrid{};
+    UseNetworkCache = true;
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  std::vector<uint8_t> Draw(bool cached) {
+    UseNetworkCache = cached;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawMap();
+    std::vector<uint8_t> frame(1024 * 768 * 4);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    return frame;
+  }
+
+  GlTextures textures_;
+  GlRender render_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+TEST_F(Network, CopiedFromItsTextureLeavesThePixelsOfDrawingCellByCell) {
+  Grid.width = 40;
+  Grid.height = 26;
+  Grid.cells.assign(40 * 26, Cell{});
+  const uint8_t classes[] = {clWall, clTube, 2, 4, 6, 8, clClosed};
+  // The dots' outermost places: the groups' first and last steps, moved by the tremble.
+  const float places[] = {-0.5f, 0, 0.5f, 22.5f, 24, 38.5f, 40, 62, 62.5f};
+  for (Cell& cell : Grid.cells) {
+    cell.cls = classes[Next() % 7];
+    cell.variant = static_cast<uint8_t>(Next() % 4);
+    cell.mask = static_cast<uint8_t>(Next() % 16);
+    cell.kind = cell.cls == clWall ? kdWall : kdDots;
+    for (Dot& dot : cell.dots) {
+      dot.active = Next() % 4 != 0;
+      dot.shownX = places[Next() % 9];
+      dot.shownY = places[Next() % 9];
+      dot.red = static_cast<uint8_t>(Next());
+      dot.green = static_cast<uint8_t>(Next());
+      dot.blue = static_cast<uint8_t>(Next());
+    }
+  }
+  LevelData.tintRed = 200;
+  LevelData.tintGreen = 120;
+  LevelData.tintBlue = 255;
+
+  // Scrolling right and down, then jumps back and a new tint (another level).
+  struct View {
+    int32_t x, y;
+  };
+  std::vector<View> views;
+  for (int i = 0; i < 24; ++i) views.push_back({511 + i * 47, 383 + i * 31});
+  views.push_back({600, 500});
+  views.push_back({0, 0});
+  for (size_t i = 0; i < views.size(); ++i) {
+    if (i + 1 == views.size()) LevelData.tintGreen = 40;
+    UpdateView(views[i].x, views[i].y);
+    const std::vector<uint8_t> cellByCell = Draw(false);
+    const std::vector<uint8_t> copied = Draw(true);
+    int differ = 0;
+    for (size_t p = 0; p < copied.size(); p += 4)
+      differ += std::memcmp(&copied[p], &cellByCell[p], 3) != 0;
+    EXPECT_EQ(differ, 0) << "view at " << ViewWindow.left << ", " << ViewWindow.top;
+  }
+}
+
+}  // namespace
+}  // namespace helixtrek
