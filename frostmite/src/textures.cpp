@@ -66,6 +66,15 @@ PngResult DecodePng(const uint8_t* data, size_t size, TexturePixels& out) {
   }
   png_set_read_fn(st->png, st, ReadFromMemory);
   png_set_user_limits(st->png, kMaxPngSide, kMaxPngSide);
+  // Text, colour profiles, suggested palettes and other ancillary chunks mean nothing to a
+  // texture: skipped unread, their claimed lengths cost nothing. What is still read is capped.
+  png_set_keep_unknown_chunks(st->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  static const png_byte kUnused[] =
+      "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0hIST\0pCAL\0sCAL\0tIME\0"
+      "bKGD\0cHRM\0gAMA\0sBIT\0sRGB\0pHYs\0oFFs";
+  png_set_keep_unknown_chunks(st->png, PNG_HANDLE_CHUNK_NEVER, kUnused, int(sizeof kUnused / 5));
+  png_set_chunk_malloc_max(st->png, 1 << 20);
+  png_set_chunk_cache_max(st->png, 64);
   png_read_info(st->png, st->info);
 
   const int colourType = png_get_color_type(st->png, st->info);
@@ -85,6 +94,10 @@ PngResult DecodePng(const uint8_t* data, size_t size, TexturePixels& out) {
   const size_t rowBytes = png_get_rowbytes(st->png, st->info);
   if (width <= 0 || height <= 0 || rowBytes < static_cast<size_t>(width) * channels)
     png_error(st->png, "bad size");
+  // Deflate packs at most 1032 bytes into one, so rows longer than the file could hold are a lie
+  // to refuse before allocating them.
+  if ((rowBytes + 1) * static_cast<size_t>(height) > size * 1032)
+    png_error(st->png, "more pixels than the file holds");
   st->image.resize(rowBytes * static_cast<size_t>(height));
   st->rows.resize(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) st->rows[y] = st->image.data() + rowBytes * y;

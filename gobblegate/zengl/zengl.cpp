@@ -1,7 +1,7 @@
 // Our 2-D engine library: an SDL2 window with an OpenGL context, a 640 x 480 frame drawn into an
-// off-screen buffer and shown scaled with its aspect kept, keyboard and mouse, TGA textures with
-// frame grids, sprites, primitives, render targets, a turned 2-D camera, OpenAL sound (WAV and Ogg
-// Vorbis) and degree trigonometry. Every call is an exported C function found by name.
+// off-screen buffer and shown scaled with its aspect kept, keyboard and mouse, TGA and BMP textures
+// with frame grids, sprites, primitives, render targets, a turned 2-D camera, OpenAL sound (WAV and
+// Ogg Vorbis) and degree trigonometry. Every call is an exported C function found by name.
 #define GL_GLEXT_PROTOTYPES 1
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "decoders.h"
 #include "replay.h"
 #include "zengl_api.h"
 #include "zgl_files.h"
@@ -607,19 +608,22 @@ ZGL_EXPORT zglPTexture tex_LoadFromFile(const char* fileName, uint32_t transpare
     Trace("missing-file", name);
     return nullptr;
   }
-  auto pic = zgl::DecodeTga(bytes.data(), bytes.size());
-  if (!pic) {
-    std::fprintf(stderr, "%s: not a TGA picture the engine can read\n", name.c_str());
+  decoders::Picture pic;
+  std::string error;
+  if (!decoders::ReadPicture(bytes.data(), bytes.size(), decoders::Limits{8192, 8192 * 8192}, pic,
+                             error)) {
+    std::fprintf(stderr, "%s: not a picture the engine can read (%s)\n", name.c_str(),
+                 error.c_str());
     Trace("missing-file", name + " (unreadable)");
     return nullptr;
   }
   if (transparentColor != TEX_NO_COLORKEY) {
     const uint8_t r = uint8_t(transparentColor >> 16), g = uint8_t(transparentColor >> 8),
                   b = uint8_t(transparentColor);
-    for (size_t i = 0; i < pic->rgba.size(); i += 4)
-      if (pic->rgba[i] == r && pic->rgba[i + 1] == g && pic->rgba[i + 2] == b) pic->rgba[i + 3] = 0;
+    for (size_t i = 0; i < pic.rgba.size(); i += 4)
+      if (pic.rgba[i] == r && pic.rgba[i + 1] == g && pic.rgba[i + 2] == b) pic.rgba[i + 3] = 0;
   }
-  return NewTexture(pic->width, pic->height, pic->rgba.data(), flags);
+  return NewTexture(pic.width, pic.height, pic.rgba.data(), flags);
 }
 
 ZGL_EXPORT void tex_SetFrameSize(zglPTexture texture, uint16_t frameWidth, uint16_t frameHeight) {
@@ -799,20 +803,23 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
   }
   zgl::Pcm pcm;
   bool ok = false;
+  std::string error = "not Ogg Vorbis";
   if (real.size() > 4 && strcasecmp(real.c_str() + real.size() - 4, ".ogg") == 0) {
     ok = DecodeOgg(real, pcm);
   } else {
     std::vector<uint8_t> bytes;
-    if (zgl::ReadWholeFile(real, bytes)) {
-      auto decoded = zgl::DecodeWav(bytes.data(), bytes.size());
-      if (decoded) {
-        pcm = std::move(*decoded);
-        ok = true;
-      }
+    decoders::Sound wav;
+    error = "cannot be read";
+    if (zgl::ReadWholeFile(real, bytes) &&
+        decoders::ReadWav(bytes.data(), bytes.size(), wav, error)) {
+      pcm.sampleRate = wav.rate;
+      pcm.channels = wav.channels;
+      pcm.samples = std::move(wav.samples);
+      ok = true;
     }
   }
   if (!ok) {
-    std::fprintf(stderr, "%s: not a sound the engine can read\n", name.c_str());
+    std::fprintf(stderr, "%s: not a sound the engine can read (%s)\n", name.c_str(), error.c_str());
     Trace("missing-file", name + " (unreadable)");
     return nullptr;
   }

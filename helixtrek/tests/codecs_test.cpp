@@ -143,14 +143,14 @@ TEST(Codecs, DamagedPicturesAreRefusedWithAReason) {
   const Case cases[] = {
       {"bmp cut in its pixels", cut(bmp, bmp.size() - 1), "cut off"},
       {"bmp cut in its header", cut(bmp, 20), "too short"},
-      {"bmp 4-bit", poke(bmp, 28, 4), "bits per pixel"},
+      {"bmp 2-bit", poke(bmp, 28, 2), "bits per pixel"},
       {"bmp compressed", poke(bmp, 30, 1), "compression"},
       {"bmp zero width", poke(poke(bmp, 18, 0), 19, 0), "bad size"},
       {"bmp huge", poke(poke(bmp, 21, 0x7F), 25, 0x7F), "too large"},
-      {"bmp pixel offset past the end", poke(bmp, 13, 0x7F), "cut off"},
+      {"bmp pixel offset past the end", poke(bmp, 13, 0x7F), "past the end"},
       {"tga cut in its pixels", cut(tga, tga.size() - 1), "cut off"},
-      {"tga colour-mapped", poke(tga, 2, 1), "image type"},
-      {"tga 16-bit", poke(tga, 16, 16), "bits per pixel"},
+      {"tga colour-mapped without a map", poke(tga, 2, 1), "without a map"},
+      {"tga 12-bit", poke(tga, 16, 12), "bits per pixel"},
       {"tga empty", poke(poke(tga, 12, 0), 13, 0), "empty"},
       {"tga id field past the end", poke(cut(tga, 30), 0, 255), "past the end"},
       {"rle cut", cut(RleTga(24, false), 25), "cut off"},
@@ -207,7 +207,6 @@ TEST(Codecs, WavesOfEveryWidthAndChannelCountDecode) {
   ASSERT_TRUE(DecodeWav(eight.data(), eight.size(), w, error)) << error;
   EXPECT_EQ(w.rate, 11025);
   EXPECT_EQ(w.channels, 1);
-  EXPECT_EQ(w.sourceBits, 8);
   EXPECT_EQ(w.samples, (std::vector<int16_t>{0, 127 * 256, -128 * 256, 64 * 256}));
 
   // A data size larger than what follows: the whole frames that are there.
@@ -227,14 +226,13 @@ TEST(Codecs, DamagedWavesAreRefusedWithAReason) {
   noData.resize(noData.size() - 8);
   const Case cases[] = {
       {"not riff", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "RIFF"},
-      {"compressed", Wav(2, 1, 8000, 16, {0, 0}, false), "not PCM"},
+      {"ADPCM of 16 bits", Wav(2, 1, 8000, 16, {0, 0}, false), "ADPCM"},
       {"three channels", Wav(1, 3, 8000, 16, {0, 0, 0, 0, 0, 0}, false), "channels"},
-      {"24-bit", Wav(1, 1, 8000, 24, {0, 0, 0}, false), "24-bit"},
       {"rate zero", Wav(1, 1, 0, 16, {0, 0}, false), "sample rate"},
-      {"no data chunk", noData, "no data"},
+      {"no data chunk", noData, "data chunk"},
       {"format cut", Bytes{'R', 'I', 'F', 'F', 0,   0,  0, 0, 'W', 'A', 'V',
                            'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,   1,   0},
-       "format chunk cut off"},
+       "chunk header"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
