@@ -106,9 +106,29 @@ void DecodeMasked(const uint8_t* pixels, int width, int height, bool topDown, in
   out.channelBits[2] = std::min(b.bits, 8);
 }
 
+// Walks the run-length escapes without painting anything: SDL needs the end-of-bitmap mark, and
+// a stream cut before it should be refused before SDL allocates the picture.
+bool CheckBmpRuns(const uint8_t* data, size_t size, bool four, std::string& error) {
+  size_t at = 0;
+  while (at + 2 <= size) {
+    const uint8_t count = data[at], code = data[at + 1];
+    at += 2;
+    if (count || code == 0) continue;  // a run, or the end of a line
+    if (code == 1) return true;        // the end of the bitmap
+    if (code == 2) {                   // a jump right and down
+      at += 2;
+      continue;
+    }
+    const size_t bytes = four ? (code + 1u) / 2 : code;  // an absolute stretch, padded to words
+    at += bytes + (bytes & 1);
+  }
+  return Fail(error, "BMP: run-length data cut off before its end mark");
+}
+
 bool DecodeBmp(const uint8_t* data, size_t size, const Limits& limits, Picture& out,
                std::string& error) {
   if (size < 18) return Fail(error, "BMP: file too short for its headers");
+  if (size > size_t(INT32_MAX)) return Fail(error, "BMP: file too large");
   if (data[0] != 'B' || data[1] != 'M') return Fail(error, "BMP: no 'BM' signature");
   const uint32_t pixelOffset = U32(data + 10);
   const uint32_t infoSize = U32(data + 14);
@@ -162,6 +182,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, const Limits& limits, Picture& 
     if (pixels > have / 2 * 255)
       return Fail(error, "BMP: run-length data of " + std::to_string(have) +
                              " bytes too short for " + Size(width, height));
+    if (!CheckBmpRuns(data + pixelOffset, size_t(have), compression == kRle4, error)) return false;
   } else {
     const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
     if (stride * uint64_t(height) > have)
@@ -235,6 +256,7 @@ bool CheckTgaRuns(const uint8_t* data, size_t size, size_t pixels, size_t bytesP
 bool DecodeTga(const uint8_t* data, size_t size, const Limits& limits, Picture& out,
                std::string& error) {
   if (size < 18) return Fail(error, "TGA: file too short for its header");
+  if (size > size_t(INT32_MAX)) return Fail(error, "TGA: file too large");
   const int idLength = data[0];
   const int mapType = data[1];
   const int type = data[2];

@@ -192,6 +192,7 @@ TEST(Decoders, DamagedAndLyingPicturesAreRefusedWithTheFaultNamed) {
       {"bmp larger than the caller takes", bmpLie, "30000 x 30000 is too large"},
       {"rle8 claiming 4096 x 4096", Poke(Poke(rle8, 18, 4096, 4), 22, 4096, 4),
        "too short for 4096 x 4096"},
+      {"rle8 cut before its end mark", Cut(rle8, rle8.size() - 2), "before its end mark"},
       {"bmp pixel outside its palette", Poke(bmp8, bmp8.size() - 4, 0x0F0F0F0F, 4), "palette"},
       {"bmp bit-field masks all zero", Poke(Poke(Poke(bmp565, 54, 0, 4), 58, 0, 4), 62, 0, 4),
        "masks all zero"},
