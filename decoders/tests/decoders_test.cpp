@@ -218,34 +218,6 @@ TEST(Decoders, DamagedAndLyingPicturesAreRefusedWithTheFaultNamed) {
   }
 }
 
-// A WAV written by hand in any layout.
-Bytes Wav(int format, int channels, int rate, int bits, const Bytes& data, bool extraChunk) {
-  Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-  auto u16 = [&](uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); };
-  auto u32 = [&](uint32_t v) {
-    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
-  };
-  if (extraChunk) {  // a LIST chunk of odd length, padded, before the format
-    b.insert(b.end(), {'L', 'I', 'S', 'T'});
-    u32(3);
-    b.insert(b.end(), {1, 2, 3, 0});
-  }
-  b.insert(b.end(), {'f', 'm', 't', ' '});
-  u32(16);
-  u16(uint32_t(format));
-  u16(uint32_t(channels));
-  u32(uint32_t(rate));
-  u32(uint32_t(rate * channels * bits / 8));
-  u16(uint32_t(channels * bits / 8));
-  u16(uint32_t(bits));
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  u32(uint32_t(data.size()));
-  b.insert(b.end(), data.begin(), data.end());
-  const uint32_t riff = uint32_t(b.size() - 8);
-  for (int i = 0; i < 4; ++i) b[4 + i] = uint8_t(riff >> (8 * i));
-  return b;
-}
-
 TEST(Decoders, WavesOfEveryWidthBecomeSixteenBitSamples) {
   struct Case {
     const char* what;
@@ -253,7 +225,7 @@ TEST(Decoders, WavesOfEveryWidthBecomeSixteenBitSamples) {
     int rate, channels;
     std::vector<int16_t> samples;
   };
-  Bytes longer = Wav(1, 2, 8000, 16, {1, 0, 2, 0, 3, 0}, false);
+  Bytes longer = forms::EncodeWav(1, 2, 8000, 16, {1, 0, 2, 0, 3, 0}, false);
   longer[longer.size() - 10] = 100;  // a data size larger than what follows
   const Case cases[] = {
       {"16-bit stereo",
@@ -262,12 +234,12 @@ TEST(Decoders, WavesOfEveryWidthBecomeSixteenBitSamples) {
        2,
        {0, 1000, -1000, 32767, -32768, 5}},
       {"8-bit around 128",
-       Wav(1, 1, 11025, 8, {128, 255, 0, 192}, true),
+       forms::EncodeWav(1, 1, 11025, 8, {128, 255, 0, 192}, true),
        11025,
        1,
        {0, 127 * 256, -128 * 256, 64 * 256}},
       {"24-bit",
-       Wav(1, 1, 8000, 24, {0x00, 0x34, 0x12, 0x00, 0x00, 0x80}, false),
+       forms::EncodeWav(1, 1, 8000, 24, {0x00, 0x34, 0x12, 0x00, 0x00, 0x80}, false),
        8000,
        1,
        {0x1234, -32768}},
@@ -285,7 +257,7 @@ TEST(Decoders, WavesOfEveryWidthBecomeSixteenBitSamples) {
 }
 
 TEST(Decoders, DamagedWavesAreRefusedWithTheFaultNamed) {
-  Bytes noData = Wav(1, 1, 8000, 16, {}, false);
+  Bytes noData = forms::EncodeWav(1, 1, 8000, 16, {}, false);
   noData.resize(noData.size() - 8);
   struct Case {
     const char* what;
@@ -294,10 +266,10 @@ TEST(Decoders, DamagedWavesAreRefusedWithTheFaultNamed) {
   };
   const Case cases[] = {
       {"not riff", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "WAV: "},
-      {"three channels", Wav(1, 3, 8000, 16, {0, 0, 0, 0, 0, 0}, false), "3 channels"},
-      {"rate zero", Wav(1, 1, 0, 16, {0, 0}, false), "sample rate"},
+      {"three channels", forms::EncodeWav(1, 3, 8000, 16, {0, 0, 0, 0, 0, 0}, false), "3 channels"},
+      {"rate zero", forms::EncodeWav(1, 1, 0, 16, {0, 0}, false), "sample rate"},
       {"no data chunk", noData, "data chunk"},
-      {"unknown encoding", Wav(0x55, 1, 8000, 16, {0, 0}, false), "WAV: "},
+      {"unknown encoding", forms::EncodeWav(0x55, 1, 8000, 16, {0, 0}, false), "WAV: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -334,4 +334,26 @@ Bytes EncodeTga(int type, int bits, bool topDown, bool rightToLeft, int width, i
   return b;
 }
 
+Bytes EncodeWav(int format, int channels, int rate, int bits, const Bytes& data, bool listChunk) {
+  Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  if (listChunk) {
+    b.insert(b.end(), {'L', 'I', 'S', 'T'});
+    U32(b, 3);
+    b.insert(b.end(), {1, 2, 3, 0});
+  }
+  b.insert(b.end(), {'f', 'm', 't', ' '});
+  U32(b, 16);
+  U16(b, uint32_t(format));
+  U16(b, uint32_t(channels));
+  U32(b, uint32_t(rate));
+  U32(b, uint32_t(rate * channels * bits / 8));
+  U16(b, uint32_t(channels * bits / 8));
+  U16(b, uint32_t(bits));
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  U32(b, uint32_t(data.size()));
+  b.insert(b.end(), data.begin(), data.end());
+  Set32(b, 4, uint32_t(b.size() - 8));
+  return b;
+}
+
 }  // namespace forms

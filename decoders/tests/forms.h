@@ -1,5 +1,6 @@
-// Writers of every BMP and TGA form the decoders read, for tests and for maze files made from
-// the same picture in several forms. Pixels are RGB triples, rows top to bottom.
+// Writers of every BMP and TGA form the decoders read, and of WAV files in any layout, for tests
+// and for maze files made from the same picture in several forms. Pixels are RGB triples, rows top
+// to bottom.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +34,9 @@ Bytes EncodeBmp(const BmpForm& form, int width, int height, const uint8_t* rgb);
 // for grey and colour-mapped), rows stored from the given corner.
 Bytes EncodeTga(int type, int bits, bool topDown, bool rightToLeft, int width, int height,
                 const uint8_t* rgb);
+
+// A RIFF WAVE of any format code, channel count, rate and sample width around `data`, with a
+// LIST chunk of odd length (padded) before the format chunk when asked.
+Bytes EncodeWav(int format, int channels, int rate, int bits, const Bytes& data, bool listChunk);
 
 }  // namespace forms
