@@ -76,6 +76,11 @@ PngResult DecodePng(const uint8_t* data, size_t size, TexturePixels& out) {
   png_set_chunk_malloc_max(st->png, 1 << 20);
   png_set_chunk_cache_max(st->png, 64);
   png_read_info(st->png, st->info);
+  // Deflate packs at most 1032 bytes into one, so stored rows (each with its filter byte) longer
+  // than the file could hold are a lie to refuse before allocating for them.
+  if ((png_get_rowbytes(st->png, st->info) + 1) * png_get_image_height(st->png, st->info) >
+      size * 1032)
+    png_error(st->png, "more pixels than the file holds");
 
   const int colourType = png_get_color_type(st->png, st->info);
   if (colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -94,10 +99,6 @@ PngResult DecodePng(const uint8_t* data, size_t size, TexturePixels& out) {
   const size_t rowBytes = png_get_rowbytes(st->png, st->info);
   if (width <= 0 || height <= 0 || rowBytes < static_cast<size_t>(width) * channels)
     png_error(st->png, "bad size");
-  // Deflate packs at most 1032 bytes into one, so rows longer than the file could hold are a lie
-  // to refuse before allocating them.
-  if ((rowBytes + 1) * static_cast<size_t>(height) > size * 1032)
-    png_error(st->png, "more pixels than the file holds");
   st->image.resize(rowBytes * static_cast<size_t>(height));
   st->rows.resize(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) st->rows[y] = st->image.data() + rowBytes * y;
