@@ -347,10 +347,18 @@ bool ReadPicture(const uint8_t* data, size_t size, const Limits& limits, Picture
 bool ReadWav(const uint8_t* data, size_t size, Sound& out, std::string& error) {
   out = Sound{};
   if (size > size_t(INT32_MAX)) return Fail(error, "WAV: file too large");
+  // SDL allocates what a chunk header claims before it reads the chunk: claims beyond the end of
+  // the file are cut to the bytes there first. A data chunk cut so gives the frames it holds.
+  std::vector<uint8_t> bounded(data, data + size);
+  for (size_t at = 12; at + 8 <= size;) {
+    const size_t claimed = U32(data + at + 4), have = size - at - 8;
+    if (claimed > have) Put32(bounded.data() + at + 4, uint32_t(have));
+    at += 8 + std::min(claimed, have) + (claimed & 1);
+  }
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, int(size)), 1, &spec, &buffer, &length))
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bounded.data(), int(size)), 1, &spec, &buffer, &length))
     return Fail(error, std::string("WAV: ") + SDL_GetError());
   // SDL hands over 8-bit unsigned, 16 or 32-bit signed or float samples; each becomes 16-bit,
   // 8-bit ones shifted up exactly rather than scaled.

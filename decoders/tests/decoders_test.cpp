@@ -227,6 +227,8 @@ TEST(Decoders, WavesOfEveryWidthBecomeSixteenBitSamples) {
   };
   Bytes longer = forms::EncodeWav(1, 2, 8000, 16, {1, 0, 2, 0, 3, 0}, false);
   longer[longer.size() - 10] = 100;  // a data size larger than what follows
+  Bytes huge = longer;
+  huge[huge.size() - 7] = 0x40;  // a data chunk claiming a gigabyte
   const Case cases[] = {
       {"16-bit stereo",
        writers::EncodeWav16(22050, 2, {0, 1000, -1000, 32767, -32768, 5}),
@@ -244,6 +246,7 @@ TEST(Decoders, WavesOfEveryWidthBecomeSixteenBitSamples) {
        1,
        {0x1234, -32768}},
       {"data size past the end", longer, 8000, 2, {1, 2}},
+      {"data chunk claiming a gigabyte", huge, 8000, 2, {1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
