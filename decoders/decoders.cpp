@@ -347,11 +347,16 @@ bool ReadPicture(const uint8_t* data, size_t size, const Limits& limits, Picture
 bool ReadWav(const uint8_t* data, size_t size, Sound& out, std::string& error) {
   out = Sound{};
   if (size > size_t(INT32_MAX)) return Fail(error, "WAV: file too large");
+  // SDL would also guess at files without the RIFF header; the chunk walk below needs it.
+  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+    return Fail(error, "WAV: no RIFF/WAVE header");
   // SDL allocates what a chunk header claims before it reads the chunk: claims beyond the end of
   // the file are cut to the bytes there first. A data chunk cut so gives the frames it holds.
   std::vector<uint8_t> bounded(data, data + size);
   for (size_t at = 12; at + 8 <= size;) {
     const size_t claimed = U32(data + at + 4), have = size - at - 8;
+    if (claimed > have && std::memcmp(data + at, "fmt ", 4) == 0)
+      return Fail(error, "WAV: format chunk cut off");
     if (claimed > have) Put32(bounded.data() + at + 4, uint32_t(have));
     at += 8 + std::min(claimed, have) + (claimed & 1);
   }

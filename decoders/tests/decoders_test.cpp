@@ -260,6 +260,7 @@ TEST(Decoders, WavesOfEveryWidthBecomeSixteenBitSamples) {
 }
 
 TEST(Decoders, DamagedWavesAreRefusedWithTheFaultNamed) {
+  const Bytes wavNoRiff = forms::EncodeWav(1, 1, 8000, 16, {0, 0}, false);
   Bytes noData = forms::EncodeWav(1, 1, 8000, 16, {}, false);
   noData.resize(noData.size() - 8);
   struct Case {
@@ -268,7 +269,9 @@ TEST(Decoders, DamagedWavesAreRefusedWithTheFaultNamed) {
     const char* fault;
   };
   const Case cases[] = {
-      {"not riff", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "WAV: "},
+      {"not riff", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "no RIFF/WAVE header"},
+      {"wave without its riff header", Bytes(wavNoRiff.begin() + 8, wavNoRiff.end()),
+       "no RIFF/WAVE header"},
       {"three channels", forms::EncodeWav(1, 3, 8000, 16, {0, 0, 0, 0, 0, 0}, false), "3 channels"},
       {"rate zero", forms::EncodeWav(1, 1, 0, 16, {0, 0}, false), "sample rate"},
       {"no data chunk", noData, "data chunk"},

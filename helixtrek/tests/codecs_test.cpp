@@ -207,7 +207,7 @@ TEST(Codecs, DamagedWavesAreRefusedWithAReason) {
       {"no data chunk", noData, "data chunk"},
       {"format cut", Bytes{'R', 'I', 'F', 'F', 0,   0,  0, 0, 'W', 'A', 'V',
                            'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,   1,   0},
-       "chunk header"},
+       "format chunk cut off"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
