@@ -1,8 +1,10 @@
-// Maze bitmaps from anywhere: the reader must refuse what it cannot read and never read outside
-// the data, and a maze built from whatever it accepts must stay inside its grid.
+// Maze bitmaps from anywhere, in every BMP form: the reader must refuse what it cannot read,
+// naming the fault, and never read outside the data, and a maze built from whatever it accepts
+// must stay inside its grid.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "u_game.h"
 #include "u_map.h"
@@ -21,8 +23,16 @@ float Sin(int32_t a) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gg::m_Cos = Cos;
   gg::m_Sin = Sin;
-  const auto bmp = gg::DecodeBmp(data, size);
-  if (!bmp || bmp->width > 256 || bmp->height > 256) return 0;
+  std::string error;
+  const auto bmp = gg::DecodeBmp(data, size, &error);
+  if (!bmp) {
+    if (error.empty()) __builtin_trap();  // a refusal names its fault
+    return 0;
+  }
+  if (bmp->width < 1 || bmp->height < 1 || bmp->width > 4096 || bmp->height > 4096 ||
+      bmp->rgb.size() != size_t(bmp->width) * bmp->height * 3)
+    __builtin_trap();
+  if (bmp->width > 256 || bmp->height > 256) return 0;
   gg::ResetPortalTable();
   gg::BuildMap(gg::Map, *bmp, "fuzz");
   for (int i = 3; i <= 6; ++i) {

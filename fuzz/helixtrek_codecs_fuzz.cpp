@@ -1,4 +1,4 @@
-// The engine's BMP, TGA and WAV decoders on arbitrary bytes; the first byte picks the decoder.
+// The engine's picture and WAV decoders on arbitrary bytes; the first byte picks the decoder.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,21 +7,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const uint8_t which = data[0] % 4;
+  const bool picture = data[0] % 2 == 0;
   ++data;
   --size;
   std::string error;
-  exgine::Picture picture;
+  exgine::Picture pic;
   exgine::Wave wave;
-  bool ok = false;
-  switch (which) {
-    case 0: ok = exgine::DecodeBmp(data, size, picture, error); break;
-    case 1: ok = exgine::DecodeTga(data, size, picture, error); break;
-    case 2: ok = exgine::DecodePicture(data, size, picture, error); break;
-    default: ok = exgine::DecodeWav(data, size, wave, error); break;
-  }
-  if (ok && which < 3 &&
-      picture.rgba.size() != static_cast<size_t>(picture.width) * picture.height * 4)
+  const bool ok = picture ? exgine::DecodePicture(data, size, pic, error)
+                          : exgine::DecodeWav(data, size, wave, error);
+  if (ok && picture &&
+      (int64_t(pic.width) * pic.height > exgine::kMaxPixels ||
+       pic.rgba.size() != static_cast<size_t>(pic.width) * pic.height * 4))
     __builtin_trap();
   if (!ok && error.empty()) __builtin_trap();  // a refusal always says why
   return 0;

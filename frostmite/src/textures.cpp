@@ -67,7 +67,21 @@ PngResult DecodePng(const uint8_t* data, size_t size, TexturePixels& out) {
   }
   png_set_read_fn(st->png, st, ReadFromMemory);
   png_set_user_limits(st->png, kMaxPngSide, kMaxPngSide);
+  // Text, colour profiles, suggested palettes and other ancillary chunks mean nothing to a
+  // texture: skipped unread, their claimed lengths cost nothing. What is still read is capped.
+  png_set_keep_unknown_chunks(st->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  static const png_byte kUnused[] =
+      "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0hIST\0pCAL\0sCAL\0tIME\0"
+      "bKGD\0cHRM\0gAMA\0sBIT\0sRGB\0pHYs\0oFFs";
+  png_set_keep_unknown_chunks(st->png, PNG_HANDLE_CHUNK_NEVER, kUnused, int(sizeof kUnused / 5));
+  png_set_chunk_malloc_max(st->png, 1 << 20);
+  png_set_chunk_cache_max(st->png, 64);
   png_read_info(st->png, st->info);
+  // Deflate packs at most 1032 bytes into one, so stored rows (each with its filter byte) longer
+  // than the file could hold are a lie to refuse before allocating for them.
+  if ((png_get_rowbytes(st->png, st->info) + 1) * png_get_image_height(st->png, st->info) >
+      size * 1032)
+    png_error(st->png, "more pixels than the file holds");
 
   const int colourType = png_get_color_type(st->png, st->info);
   if (colourType == PNG_COLOR_TYPE_PALETTE) {

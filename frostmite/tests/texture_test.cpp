@@ -1,6 +1,7 @@
 // The PNG loader's rules (row order, colour types, refusals) and the log it writes.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,67 @@ TEST(PngDecode, RefusesPalettesAndDamage) {
   for (const auto* bad : {&cut, &crc, &huge, &notPng})
     EXPECT_EQ(DecodePng(bad->data(), bad->size(), out), PngResult::Damaged);
   EXPECT_EQ(DecodePng(nullptr, 0, out), PngResult::Damaged);
+}
+
+// A chunk with its length and checksum; `claimed` overrides the length field.
+std::vector<uint8_t> Chunk(const char* type, const std::vector<uint8_t>& body,
+                           uint32_t claimed = UINT32_MAX) {
+  const uint32_t length = claimed == UINT32_MAX ? static_cast<uint32_t>(body.size()) : claimed;
+  std::vector<uint8_t> c;
+  auto be32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) c.push_back(uint8_t(v >> shift));
+  };
+  be32(length);
+  for (int i = 0; i < 4; ++i) c.push_back(uint8_t(type[i]));
+  c.insert(c.end(), body.begin(), body.end());
+  be32(static_cast<uint32_t>(crc32(0, c.data() + 4, static_cast<uInt>(c.size() - 4))));
+  return c;
+}
+
+TEST(PngDecode, AncillaryChunksAreSkippedAndTheirClaimsCostNothing) {
+  const auto px = Gradient(16, 16, 3);
+  const auto good = writers::EncodePng(16, 16, PngColor::Rgb, px.data());
+  TexturePixels plain;
+  ASSERT_EQ(DecodePng(good.data(), good.size(), plain), PngResult::Ok);
+  const size_t afterHeader = 8 + 25;
+
+  // Text, a colour profile, gamma, physical size, time and a private chunk: the same pixels.
+  std::vector<uint8_t> rich(good.begin(), good.begin() + afterHeader);
+  for (const auto& c :
+       {Chunk("tEXt", {'T', 'i', 't', 'l', 'e', 0, 'x'}), Chunk("iCCP", {'p', 0, 0, 1, 2, 3}),
+        Chunk("gAMA", {0, 0, 0xB1, 0x8F}), Chunk("pHYs", {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1}),
+        Chunk("tIME", {7, 0xE6, 1, 2, 3, 4, 5}), Chunk("prVt", {1, 2, 3})})
+    rich.insert(rich.end(), c.begin(), c.end());
+  rich.insert(rich.end(), good.begin() + afterHeader, good.end());
+  TexturePixels out;
+  ASSERT_EQ(DecodePng(rich.data(), rich.size(), out), PngResult::Ok);
+  EXPECT_EQ(out.rgba, plain.rgba);
+
+  // A chunk claiming 2 GiB, of every kind a texture does not use, right after the header.
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "eXIf", "prVt"}) {
+    std::vector<uint8_t> lie(good.begin(), good.begin() + afterHeader);
+    const auto c = Chunk(type, {'a', 'b', 'c', 0, 'd', 'e', 'f', 'g'}, 0x7FFFFFFF);
+    lie.insert(lie.end(), c.begin(), c.end());
+    EXPECT_EQ(DecodePng(lie.data(), lie.size(), out), PngResult::Damaged) << type;
+  }
+  // 4096 x 4096 RGBA in a file of 68 bytes: more than any deflate stream that size can hold.
+  auto big = good;
+  big.resize(afterHeader);
+  big[16] = big[20] = 0;
+  big[17] = big[21] = 0;
+  big[18] = big[22] = 0x10;
+  big[19] = big[23] = 0;
+  big[25] = 6;
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, big.data() + 12, 17));
+  big[29] = uint8_t(crc >> 24);
+  big[30] = uint8_t(crc >> 16);
+  big[31] = uint8_t(crc >> 8);
+  big[32] = uint8_t(crc);
+  for (const auto& c :
+       {Chunk("IDAT", {0x78, 0x9C, 0x63, 0, 1, 0, 0, 5, 0, 1, 0}), Chunk("IEND", {})})
+    big.insert(big.end(), c.begin(), c.end());
+  ASSERT_EQ(big.size(), 68u);
+  EXPECT_EQ(DecodePng(big.data(), big.size(), out), PngResult::Damaged);
 }
 
 class TextureLog : public ::testing::Test {

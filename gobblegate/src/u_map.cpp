@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "PathFind.h"
+#include "decoders.h"
 #include "u_files.h"
 #include "u_game.h"
 #include "u_messages.h"
@@ -15,13 +16,6 @@
 namespace gg {
 
 namespace {
-
-uint32_t Le16(const uint8_t* p) {
-  return p[0] | (p[1] << 8);
-}
-uint32_t Le32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
 
 constexpr int32_t kMaxSide = 4096;
 constexpr int32_t kMinSide = 3;
@@ -49,69 +43,50 @@ int32_t RoundI(double value) {
   return int32_t(std::nearbyint(value));
 }
 
-std::optional<TBitmap> DecodeBmp(const uint8_t* data, size_t size) {
-  if (size < 26 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
-  const uint32_t pixelOffset = Le32(data + 10);
-  const uint32_t headerSize = Le32(data + 14);
-  int64_t width, height;
-  int bits;
-  uint32_t compression = 0, coloursUsed = 0;
-  size_t paletteEntry = 4;
-  if (headerSize == 12) {
-    width = Le16(data + 18);
-    height = int16_t(Le16(data + 20));
-    bits = int(Le16(data + 24));
-    paletteEntry = 3;
-  } else if (headerSize >= 40 && size >= 14 + size_t(40)) {
-    width = int32_t(Le32(data + 18));
-    height = int32_t(Le32(data + 22));
-    bits = int(Le16(data + 28));
-    compression = Le32(data + 30);
-    coloursUsed = Le32(data + 46);
-  } else {
+namespace {
+
+struct MazeColour {
+  uint8_t r, g, b, kind;
+};
+constexpr MazeColour kMazeColours[] = {
+    {255, 0, 0, ckFloor},     {0, 148, 255, ckFloor},    {255, 255, 255, ckFloor},
+    {127, 51, 0, ckDoor},     {64, 64, 64, ckBadWall},   {255, 0, 110, ckEnergizer},
+    {33, 0, 127, ckTutorial}, {160, 160, 160, ckPellet}, {0, 38, 255, ckFloor},
+};
+
+}  // namespace
+
+std::optional<TBitmap> DecodeBmp(const uint8_t* data, size_t size, std::string* error) {
+  decoders::Picture picture;
+  std::string fault;
+  if (!decoders::ReadBmp(data, size, decoders::Limits{kMaxSide, int64_t(kMaxSide) * kMaxSide},
+                         picture, fault)) {
+    if (error) *error = fault;
     return std::nullopt;
   }
-  const bool topDown = height < 0;
-  if (topDown) height = -height;
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
-  if (compression != 0 || (bits != 8 && bits != 24 && bits != 32)) return std::nullopt;
-
-  std::vector<uint8_t> palette;  // RGB triples
-  if (bits == 8) {
-    const size_t count = coloursUsed == 0 || coloursUsed > 256 ? 256 : coloursUsed;
-    const size_t start = 14 + size_t(headerSize);
-    if (start > size) return std::nullopt;
-    const size_t avail = std::min(count, (size - start) / paletteEntry);
-    palette.assign(256 * 3, 0);
-    for (size_t i = 0; i < avail; ++i) {
-      const uint8_t* e = data + start + i * paletteEntry;
-      palette[i * 3] = e[2];
-      palette[i * 3 + 1] = e[1];
-      palette[i * 3 + 2] = e[0];
-    }
-  }
-  const size_t stride = (size_t(width) * bits / 8 + 3) & ~size_t(3);
-  if (pixelOffset > size || (size - pixelOffset) / stride < size_t(height)) return std::nullopt;
-
   TBitmap bmp;
-  bmp.width = int32_t(width);
-  bmp.height = int32_t(height);
-  bmp.rgb.resize(size_t(width) * height * 3);
-  for (int64_t y = 0; y < height; ++y) {
-    const int64_t stored = topDown ? y : height - 1 - y;
-    const uint8_t* row = data + pixelOffset + size_t(stored) * stride;
-    for (int64_t x = 0; x < width; ++x) {
-      uint8_t* d = &bmp.rgb[(size_t(y) * width + x) * 3];
-      if (bits == 8) {
-        const uint8_t* p = &palette[size_t(row[x]) * 3];
-        d[0] = p[0];
-        d[1] = p[1];
-        d[2] = p[2];
-      } else {
-        const uint8_t* s = row + x * (bits / 8);
-        d[0] = s[2];
-        d[1] = s[1];
-        d[2] = s[0];
+  bmp.width = picture.width;
+  bmp.height = picture.height;
+  bmp.rgb.resize(size_t(bmp.width) * bmp.height * 3);
+  const int drop[3] = {8 - picture.channelBits[0], 8 - picture.channelBits[1],
+                       8 - picture.channelBits[2]};
+  const bool exact = !drop[0] && !drop[1] && !drop[2];
+  for (size_t i = 0; i < size_t(bmp.width) * bmp.height; ++i) {
+    uint8_t* d = &bmp.rgb[i * 3];
+    const uint8_t* s = &picture.rgba[i * 4];
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+    if (exact) continue;
+    // A file of fewer bits per channel (16-bit ones) stores the maze colours rounded down to
+    // those bits: a pixel equal to one at that precision stands for it.
+    for (const MazeColour& c : kMazeColours) {
+      if ((c.r >> drop[0]) == (s[0] >> drop[0]) && (c.g >> drop[1]) == (s[1] >> drop[1]) &&
+          (c.b >> drop[2]) == (s[2] >> drop[2])) {
+        d[0] = c.r;
+        d[1] = c.g;
+        d[2] = c.b;
+        break;
       }
     }
   }
@@ -119,15 +94,7 @@ std::optional<TBitmap> DecodeBmp(const uint8_t* data, size_t size) {
 }
 
 uint8_t CellKindOfColour(uint8_t r, uint8_t g, uint8_t b) {
-  struct Entry {
-    uint8_t r, g, b, kind;
-  };
-  static constexpr Entry kTable[] = {
-      {255, 0, 0, ckFloor},     {0, 148, 255, ckFloor},    {255, 255, 255, ckFloor},
-      {127, 51, 0, ckDoor},     {64, 64, 64, ckBadWall},   {255, 0, 110, ckEnergizer},
-      {33, 0, 127, ckTutorial}, {160, 160, 160, ckPellet}, {0, 38, 255, ckFloor},
-  };
-  for (const Entry& e : kTable)
+  for (const MazeColour& e : kMazeColours)
     if (e.r == r && e.g == g && e.b == b) return e.kind;
   return ckWall;
 }
@@ -153,13 +120,13 @@ std::string LoadMap(TMap& map, const std::string& path) {
   }
   std::vector<uint8_t> bytes;
   std::optional<TBitmap> bmp;
-  std::string fault;
+  std::string fault, decodeFault;
   if (!ReadWholeFile(real, bytes))
     fault = "the file cannot be read";
   else if (bytes.empty())
     fault = "the file is empty";
-  else if (!(bmp = DecodeBmp(bytes.data(), bytes.size())))
-    fault = "it is not a maze bitmap the game can read (damaged, cut short or of another kind)";
+  else if (!(bmp = DecodeBmp(bytes.data(), bytes.size(), &decodeFault)))
+    fault = "it is not a maze bitmap the game can read (" + decodeFault + ")";
   else if (bmp->width < kMinSide || bmp->height < kMinSide)
     fault = "the maze is smaller than 3 x 3 cells";
   else if (!HasHeroStart(*bmp))

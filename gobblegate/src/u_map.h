@@ -45,9 +45,9 @@ struct TBitmap {
   std::vector<uint8_t> rgb;
 };
 
-// Windows BMP, 24- or 32-bit or 8-bit palettised, rows bottom-up or top-down. Nothing for data
-// it cannot read safely.
-std::optional<TBitmap> DecodeBmp(const uint8_t* data, size_t size);
+// Any Windows or OS/2 BMP of at most 4096 pixels a side. Nothing for data it cannot read safely,
+// with the fault in `error` when given.
+std::optional<TBitmap> DecodeBmp(const uint8_t* data, size_t size, std::string* error = nullptr);
 
 // The cell kind a pixel colour stands for.
 uint8_t CellKindOfColour(uint8_t r, uint8_t g, uint8_t b);

@@ -1,9 +1,7 @@
-// The engine's own readers and its degree trigonometry.
+// The engine's degree trigonometry (its picture and sound readers are the shared decoders).
 #include <gtest/gtest.h>
 
 #include "support.h"
-#include "writers.h"
-#include "zgl_files.h"
 
 namespace gg {
 namespace {
@@ -31,35 +29,6 @@ TEST(EngineTrig, WholeDegreesOfAnySign) {
   EXPECT_FLOAT_EQ(m_Angle(0, -1, 0, 0), 270);
   EXPECT_FLOAT_EQ(m_Angle(320, 240, 640, 240), 180);  // mouse right of the centre
   EXPECT_FLOAT_EQ(m_Distance(0, 0, 3, 4), 5);
-}
-
-TEST(EngineTga, BothRowOrdersAndBothDepths) {
-  const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 1, 2, 3, 4};
-  for (int bits : {24, 32}) {
-    for (bool topDown : {false, true}) {
-      const auto bytes = writers::EncodeTga(2, 2, bits, rgba, topDown);
-      const auto pic = zgl::DecodeTga(bytes.data(), bytes.size());
-      ASSERT_TRUE(pic);
-      EXPECT_EQ(pic->width, 2);
-      for (int i = 0; i < 16; ++i) {
-        const uint8_t want = (i % 4 == 3 && bits == 24) ? 255 : rgba[i];
-        EXPECT_EQ(pic->rgba[i], want) << bits << " " << topDown << " byte " << i;
-      }
-    }
-  }
-  const auto bytes = writers::EncodeTga(2, 2, 32, rgba);
-  for (size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(zgl::DecodeTga(bytes.data(), n)) << n;
-}
-
-TEST(EngineWav, SixteenAndEightBit) {
-  const std::vector<int16_t> samples = {0, 1000, -1000, 32767, -32768, 5};
-  const auto bytes = writers::EncodeWav16(22050, 2, samples);
-  const auto pcm = zgl::DecodeWav(bytes.data(), bytes.size());
-  ASSERT_TRUE(pcm);
-  EXPECT_EQ(pcm->sampleRate, 22050);
-  EXPECT_EQ(pcm->channels, 2);
-  EXPECT_EQ(pcm->samples, samples);
-  for (size_t n = 0; n + 1 < 44; ++n) EXPECT_FALSE(zgl::DecodeWav(bytes.data(), n)) << n;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The maze: colours, wall masks, fixed portals, the movement questions and the bitmap reader.
 #include <gtest/gtest.h>
 
+#include "forms.h"
 #include "support.h"
 #include "writers.h"
 
@@ -287,6 +288,24 @@ TEST(BmpReader, RowOrdersAndPalettes) {
     const std::vector<uint8_t> expected = {255, 0, 0, 0, 255, 0, 0,   0, 255,
                                            9,   9, 9, 9, 9,   9, 255, 0, 0};
     EXPECT_EQ(bmp->rgb, expected) << topDown;
+  }
+}
+
+TEST(BmpReader, EveryFormOfAMazeGivesTheSameColours) {
+  // Every maze colour and a plain black wall, 4 x 3: a 16-bit file stores them rounded down to
+  // its bits, and the reader must still find each in the maze table.
+  const uint8_t rgb[] = {0,   0,   0,   64,  64,  64,  127, 51,  0,   255, 255, 255,
+                         160, 160, 160, 255, 0,   110, 33,  0,   127, 255, 0,   0,
+                         0,   38,  255, 0,   148, 255, 160, 160, 160, 0,   0,   0};
+  const auto twin = DecodeBmp(writers::EncodeBmp24(4, 3, rgb).data(), 54 + 3 * 12);
+  ASSERT_TRUE(twin);
+  EXPECT_EQ(twin->rgb, std::vector<uint8_t>(rgb, rgb + sizeof rgb));
+  for (const forms::BmpForm& form : forms::AllBmpForms()) {
+    const auto bytes = forms::EncodeBmp(form, 4, 3, rgb);
+    std::string error;
+    const auto bmp = DecodeBmp(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(bmp) << form.name << ": " << error;
+    EXPECT_EQ(bmp->rgb, twin->rgb) << form.name;
   }
 }
 

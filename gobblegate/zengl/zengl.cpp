@@ -1,7 +1,7 @@
 // Our 2-D engine library: an SDL2 window with an OpenGL context, a 640 x 480 frame drawn into an
-// off-screen buffer and shown scaled with its aspect kept, keyboard and mouse, TGA textures with
-// frame grids, sprites, primitives, render targets, a turned 2-D camera, OpenAL sound (WAV and Ogg
-// Vorbis) and degree trigonometry. Every call is an exported C function found by name.
+// off-screen buffer and shown scaled with its aspect kept, keyboard and mouse, TGA and BMP textures
+// with frame grids, sprites, primitives, render targets, a turned 2-D camera, OpenAL sound (WAV and
+// Ogg Vorbis) and degree trigonometry. Every call is an exported C function found by name.
 #define GL_GLEXT_PROTOTYPES 1
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "decoders.h"
 #include "letterbox.h"
 #include "replay.h"
 #include "zengl_api.h"
@@ -794,19 +795,22 @@ ZGL_EXPORT zglPTexture tex_LoadFromFile(const char* fileName, uint32_t transpare
     Trace("missing-file", name);
     return nullptr;
   }
-  auto pic = zgl::DecodeTga(bytes.data(), bytes.size());
-  if (!pic) {
-    std::fprintf(stderr, "%s: not a TGA picture the engine can read\n", name.c_str());
+  decoders::Picture pic;
+  std::string error;
+  if (!decoders::ReadPicture(bytes.data(), bytes.size(), decoders::Limits{8192, 8192 * 8192}, pic,
+                             error)) {
+    std::fprintf(stderr, "%s: not a picture the engine can read (%s)\n", name.c_str(),
+                 error.c_str());
     Trace("missing-file", name + " (unreadable)");
     return nullptr;
   }
   if (transparentColor != TEX_NO_COLORKEY) {
     const uint8_t r = uint8_t(transparentColor >> 16), g = uint8_t(transparentColor >> 8),
                   b = uint8_t(transparentColor);
-    for (size_t i = 0; i < pic->rgba.size(); i += 4)
-      if (pic->rgba[i] == r && pic->rgba[i + 1] == g && pic->rgba[i + 2] == b) pic->rgba[i + 3] = 0;
+    for (size_t i = 0; i < pic.rgba.size(); i += 4)
+      if (pic.rgba[i] == r && pic.rgba[i + 1] == g && pic.rgba[i + 2] == b) pic.rgba[i + 3] = 0;
   }
-  return NewTexture(pic->width, pic->height, pic->rgba.data(), flags);
+  return NewTexture(pic.width, pic.height, pic.rgba.data(), flags);
 }
 
 ZGL_EXPORT void tex_SetFrameSize(zglPTexture texture, uint16_t frameWidth, uint16_t frameHeight) {
@@ -999,18 +1003,27 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
   }
   zgl::Pcm pcm;
   bool ok = false;
+  std::string error = "cannot be read";
   std::vector<uint8_t> bytes;
   if (zgl::ReadWholeFile(real, bytes)) {
-    const bool ogg = real.size() > 4 && strcasecmp(real.c_str() + real.size() - 4, ".ogg") == 0;
-    auto decoded = ogg ? zgl::DecodeOgg(bytes.data(), bytes.size())
-                       : zgl::DecodeWav(bytes.data(), bytes.size());
-    if (decoded) {
-      pcm = std::move(*decoded);
-      ok = true;
+    if (real.size() > 4 && strcasecmp(real.c_str() + real.size() - 4, ".ogg") == 0) {
+      error = "not Ogg Vorbis";
+      if (auto decoded = zgl::DecodeOgg(bytes.data(), bytes.size())) {
+        pcm = std::move(*decoded);
+        ok = true;
+      }
+    } else {
+      decoders::Sound wav;
+      if (decoders::ReadWav(bytes.data(), bytes.size(), wav, error)) {
+        pcm.sampleRate = wav.rate;
+        pcm.channels = wav.channels;
+        pcm.samples = std::move(wav.samples);
+        ok = true;
+      }
     }
   }
   if (!ok) {
-    std::fprintf(stderr, "%s: not a sound the engine can read\n", name.c_str());
+    std::fprintf(stderr, "%s: not a sound the engine can read (%s)\n", name.c_str(), error.c_str());
     Trace("missing-file", name + " (unreadable)");
     return nullptr;
   }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "forms.h"
 #include "writers.h"
 
 namespace exgine {
@@ -143,14 +144,14 @@ TEST(Codecs, DamagedPicturesAreRefusedWithAReason) {
   const Case cases[] = {
       {"bmp cut in its pixels", cut(bmp, bmp.size() - 1), "cut off"},
       {"bmp cut in its header", cut(bmp, 20), "too short"},
-      {"bmp 4-bit", poke(bmp, 28, 4), "bits per pixel"},
+      {"bmp 2-bit", poke(bmp, 28, 2), "bits per pixel"},
       {"bmp compressed", poke(bmp, 30, 1), "compression"},
       {"bmp zero width", poke(poke(bmp, 18, 0), 19, 0), "bad size"},
       {"bmp huge", poke(poke(bmp, 21, 0x7F), 25, 0x7F), "too large"},
-      {"bmp pixel offset past the end", poke(bmp, 13, 0x7F), "cut off"},
+      {"bmp pixel offset past the end", poke(bmp, 13, 0x7F), "past the end"},
       {"tga cut in its pixels", cut(tga, tga.size() - 1), "cut off"},
-      {"tga colour-mapped", poke(tga, 2, 1), "image type"},
-      {"tga 16-bit", poke(tga, 16, 16), "bits per pixel"},
+      {"tga colour-mapped without a map", poke(tga, 2, 1), "without a map"},
+      {"tga 12-bit", poke(tga, 16, 12), "bits per pixel"},
       {"tga empty", poke(poke(tga, 12, 0), 13, 0), "empty"},
       {"tga id field past the end", poke(cut(tga, 30), 0, 255), "past the end"},
       {"rle cut", cut(RleTga(24, false), 25), "cut off"},
@@ -166,32 +167,6 @@ TEST(Codecs, DamagedPicturesAreRefusedWithAReason) {
   }
 }
 
-// A WAV written by hand in any layout the decoder takes.
-Bytes Wav(int format, int channels, int rate, int bits, const Bytes& data, bool extraChunk) {
-  Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-  auto u16 = [&](int v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); };
-  auto u32 = [&](uint32_t v) {
-    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
-  };
-  if (extraChunk) {  // a LIST chunk of odd length, padded, before the format
-    b.insert(b.end(), {'L', 'I', 'S', 'T'});
-    u32(3);
-    b.insert(b.end(), {1, 2, 3, 0});
-  }
-  b.insert(b.end(), {'f', 'm', 't', ' '});
-  u32(16);
-  u16(format);
-  u16(channels);
-  u32(rate);
-  u32(rate * channels * bits / 8);
-  u16(channels * bits / 8);
-  u16(bits);
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  u32(static_cast<uint32_t>(data.size()));
-  b.insert(b.end(), data.begin(), data.end());
-  return b;
-}
-
 TEST(Codecs, WavesOfEveryWidthAndChannelCountDecode) {
   const std::vector<int16_t> stereo = {0, 1000, -1000, 32767, -32768, 5};
   Wave w;
@@ -203,15 +178,14 @@ TEST(Codecs, WavesOfEveryWidthAndChannelCountDecode) {
   EXPECT_EQ(w.samples, stereo);
 
   // 8-bit samples are unsigned around 128 and widen to 16 bits.
-  const Bytes eight = Wav(1, 1, 11025, 8, {128, 255, 0, 192}, true);
+  const Bytes eight = forms::EncodeWav(1, 1, 11025, 8, {128, 255, 0, 192}, true);
   ASSERT_TRUE(DecodeWav(eight.data(), eight.size(), w, error)) << error;
   EXPECT_EQ(w.rate, 11025);
   EXPECT_EQ(w.channels, 1);
-  EXPECT_EQ(w.sourceBits, 8);
   EXPECT_EQ(w.samples, (std::vector<int16_t>{0, 127 * 256, -128 * 256, 64 * 256}));
 
   // A data size larger than what follows: the whole frames that are there.
-  Bytes longer = Wav(1, 2, 8000, 16, {1, 0, 2, 0, 3, 0}, false);
+  Bytes longer = forms::EncodeWav(1, 2, 8000, 16, {1, 0, 2, 0, 3, 0}, false);
   longer[longer.size() - 10] = 100;
   ASSERT_TRUE(DecodeWav(longer.data(), longer.size(), w, error)) << error;
   EXPECT_EQ(w.samples, (std::vector<int16_t>{1, 2}));
@@ -223,15 +197,14 @@ TEST(Codecs, DamagedWavesAreRefusedWithAReason) {
     Bytes bytes;
     const char* reason;
   };
-  Bytes noData = Wav(1, 1, 8000, 16, {}, false);
+  Bytes noData = forms::EncodeWav(1, 1, 8000, 16, {}, false);
   noData.resize(noData.size() - 8);
   const Case cases[] = {
       {"not riff", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "RIFF"},
-      {"compressed", Wav(2, 1, 8000, 16, {0, 0}, false), "not PCM"},
-      {"three channels", Wav(1, 3, 8000, 16, {0, 0, 0, 0, 0, 0}, false), "channels"},
-      {"24-bit", Wav(1, 1, 8000, 24, {0, 0, 0}, false), "24-bit"},
-      {"rate zero", Wav(1, 1, 0, 16, {0, 0}, false), "sample rate"},
-      {"no data chunk", noData, "no data"},
+      {"ADPCM of 16 bits", forms::EncodeWav(2, 1, 8000, 16, {0, 0}, false), "ADPCM"},
+      {"three channels", forms::EncodeWav(1, 3, 8000, 16, {0, 0, 0, 0, 0, 0}, false), "channels"},
+      {"rate zero", forms::EncodeWav(1, 1, 0, 16, {0, 0}, false), "sample rate"},
+      {"no data chunk", noData, "data chunk"},
       {"format cut", Bytes{'R', 'I', 'F', 'F', 0,   0,  0, 0, 'W', 'A', 'V',
                            'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,   1,   0},
        "format chunk cut off"},
