@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "canvas.h"
+#include "decoders.h"
 #include "icons.h"
 #include "zgl_files.h"
 
@@ -18,7 +20,7 @@ constexpr int kFrame = 3;  // mouth wide open
 constexpr int kSprite = 16;
 
 // The frame as a Cairo surface (premultiplied), its pixels enlarged without smoothing.
-void PaintHero(cairo_t* cr, const zgl::Picture& hero, double x, double y, int scale) {
+void PaintHero(cairo_t* cr, const decoders::Picture& hero, double x, double y, int scale) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSprite, kSprite);
   cairo_surface_flush(s);
   uint8_t* data = cairo_image_surface_get_data(s);
@@ -67,7 +69,7 @@ void Portal(cairo_t* cr, double cx, Rgb col) {
   }
 }
 
-void DrawIcon(cairo_t* cr, int size, const zgl::Picture& hero) {
+void DrawIcon(cairo_t* cr, int size, const decoders::Picture& hero) {
   if (size < 64) {
     // Small: the sprite alone, filling the square.
     PaintHero(cr, hero, 0, 0, size / kSprite);
@@ -117,21 +119,23 @@ void DrawIcon(cairo_t* cr, int size, const zgl::Picture& hero) {
   PaintHero(cr, hero, (size - kSprite * scale) / 2.0, (size - kSprite * scale) / 2.0, scale);
 }
 
-zgl::Picture LoadHero(const std::string& gameDir) {
+decoders::Picture LoadHero(const std::string& gameDir) {
   const std::string path = gameDir + "/Data/Textures/txGobbler.tga";
   std::vector<uint8_t> bytes;
   if (!zgl::ReadWholeFile(path, bytes)) throw std::runtime_error("cannot read " + path);
-  auto picture = zgl::DecodeTga(bytes.data(), bytes.size());
-  if (!picture || picture->width < kFrame * kSprite || picture->height < kSprite)
-    throw std::runtime_error(path + " is not the hero's sprite sheet");
-  return std::move(*picture);
+  decoders::Picture picture;
+  std::string fault;
+  if (!decoders::ReadTga(bytes.data(), bytes.size(), decoders::Limits{}, picture, fault) ||
+      picture.width < kFrame * kSprite || picture.height < kSprite)
+    throw std::runtime_error(path + " is not the hero's sprite sheet (" + fault + ")");
+  return picture;
 }
 
 }  // namespace
 }  // namespace gg
 
 int main(int argc, char** argv) {
-  zgl::Picture hero;
+  decoders::Picture hero;
   if (argc == 3) {
     try {
       hero = gg::LoadHero(argv[1]);
