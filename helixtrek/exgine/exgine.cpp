@@ -87,6 +87,7 @@ class Render final : public IRenderService {
   void ClearFrame(bool colour, bool depth, bool stencil) override;
   void SetBlendMode(int mode) override;
   void TextOut(int font, const char* text, float x, float y) override;
+  float TextWidth(int font, const char* text) const override;
 
   std::vector<std::unique_ptr<Font>> fontObjects_;
   std::vector<std::unique_ptr<GlyphFont>> faces_;
@@ -374,6 +375,11 @@ void Render::SetBlendMode(int mode) {
 void Render::TextOut(int font, const char* text, float x, float y) {
   if (font < 0 || font >= static_cast<int>(faces_.size())) return;
   faces_[font]->Draw(text, x, y);
+}
+
+float Render::TextWidth(int font, const char* text) const {
+  if (font < 0 || font >= static_cast<int>(faces_.size())) return 0;
+  return faces_[font]->Width(text);
 }
 
 uint32_t Textures::LoadTextureFromMemory(const char* name, int size, const uint8_t* bytes,

@@ -50,6 +50,8 @@ class IRenderService {
   virtual void SetBlendMode(int mode) = 0;
   // Draws text whose top-left corner is at (x, y), in the current colour. Text is Windows-1251.
   virtual void TextOut(int font, const char* text, float x, float y) = 0;
+  // How far TextOut's pen moves across `text`, in pixels; 0 for an unknown font.
+  virtual float TextWidth(int font, const char* text) const = 0;
 };
 
 class ITextureService {

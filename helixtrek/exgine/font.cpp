@@ -106,6 +106,12 @@ bool GlyphFont::Load(const std::string& faceName, int pointSize, std::string& er
   return true;
 }
 
+float GlyphFont::Width(const char* text) const {
+  int width = 0;
+  for (const char* p = text; p && *p; ++p) width += glyphs_[static_cast<uint8_t>(*p)].advance;
+  return static_cast<float>(width);
+}
+
 void GlyphFont::Draw(const char* text, float x, float y) const {
   if (atlas_.empty() || !text) return;
   if (!texture_) {

@@ -15,6 +15,7 @@ class GlyphFont {
   bool Load(const std::string& faceName, int pointSize, std::string& error);
   // Draws with the current colour, top-left corner of the line at (x, y).
   void Draw(const char* text, float x, float y) const;
+  float Width(const char* text) const;
   ~GlyphFont();
 
  private:

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,19 @@ TEST(Engine, DrawsTexturesBlendsTextAndReportsSounds) {
     for (int x = 500; x < 570; ++x) lit += g_frame.At(x, y)[0] > 128;
   EXPECT_GT(lit, 40);  // "NEW GAME" in white, in its box
   EXPECT_EQ(g_frame.At(600, 608), (C{0, 0, 0}));
+  // The measured width is where the pen ends: the last lit column falls just short of it, and
+  // the widths of two pieces add up to that of the whole.
+  const exgine::IRenderService* r = g_root->Render();
+  const float width = r->TextWidth(g_font, "NEW GAME");
+  int lastLit = 0;
+  for (int y = 600; y < 616; ++y)
+    for (int x = 500; x < 600; ++x)
+      if (g_frame.At(x, y)[0] > 128) lastLit = std::max(lastLit, x);
+  EXPECT_LT(lastLit, 500 + width);
+  EXPECT_GE(lastLit, 500 + width - 4);
+  EXPECT_EQ(r->TextWidth(g_font, "NEW ") + r->TextWidth(g_font, "GAME"), width);
+  EXPECT_EQ(r->TextWidth(g_font, ""), 0);
+  EXPECT_EQ(r->TextWidth(g_font + 1, "NEW GAME"), 0);  // no such face
 
   // Anchor 7 at (600, 100), 64 x 64: exactly the square from there, the right way up.
   EXPECT_EQ(g_frame.At(600, 100), (C{255, 0, 0}));

@@ -42,6 +42,7 @@ struct GlRender : exgine::IRenderService {
     glBlendFunc(GL_SRC_ALPHA, mode == 2 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   }
   void TextOut(int, const char*, float, float) override {}
+  float TextWidth(int, const char*) const override { return 0; }
 };
 
 uint32_t seed = 1;
