@@ -420,6 +420,28 @@ void DrawEntranceExitReplicator() {
   }
 }
 
+void FillRect(float left, float top, float right, float bottom) {
+  glBegin(GL_QUADS);
+  glVertex2f(left, top);
+  glVertex2f(right, top);
+  glVertex2f(right, bottom);
+  glVertex2f(left, bottom);
+  glEnd();
+}
+
+// The small white labels sit on the menu's busiest art, a tube strewn with coloured dots; a plate
+// in the HUD's dark panel colour, rimmed in its membrane cyan, keeps them legible at their size.
+void MenuLabel(const char* text, float x, float y) {
+  const float left = x - 4, right = x + Engine.render->TextWidth(FontHandle, text) + 4;
+  const float top = y - 1, bottom = y + 13;
+  Colour(42, 115, 122, 230);
+  FillRect(left, top, right, bottom);
+  Colour(18, 52, 58, 235);
+  FillRect(left + 1, top + 1, right - 1, bottom - 1);
+  White();
+  Engine.render->TextOut(FontHandle, text, x, y);
+}
+
 void DrawHud() {
   const THudAnchors& h = HudAnchors;
   const TPlayerState& p = PlayerState;
@@ -525,9 +547,9 @@ void MenuRender() {
   DrawSprite(Tex(txExitOpen), 7, 64, 704, 64, 64, 0);
   DrawSprite(Tex(txExit), 7, 320, 704, 64, 64, 0);
   DrawSprite(Tex(txExitOpen), 7, 448, 704, 64, 64, 0);
-  Engine.render->TextOut(FontHandle, "EXIT", 86, 680);
-  Engine.render->TextOut(FontHandle, "CONTINUE", 327, 680);
-  Engine.render->TextOut(FontHandle, "NEW GAME", 452, 680);
+  MenuLabel("EXIT", 86, 680);
+  MenuLabel("CONTINUE", 327, 680);
+  MenuLabel("NEW GAME", 452, 680);
   Blend(2);
   Colour(255, 255, 255, 255);
   DrawSprite(Tex(txLogo), 5, 512, 257, 1024, 64, 0);

@@ -1,6 +1,8 @@
 // Checks of what the replay runs of the real program wrote (captures, state dumps, trace).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -113,6 +115,47 @@ TEST(ReplayMenu, ShowsTheTintedLevelTheExitsTheirLabelsAndTheLogo) {
   const auto wall = MeanColour(menu, 0, 0, 64, 64);
   EXPECT_GT(wall.b, wall.r + 40);
   EXPECT_GT(wall.g, wall.r + 40);
+}
+
+// Relative luminance of a pixel (linear light), the measure legibility contrast is judged in.
+double Luminance(const Rgba& p) {
+  const auto linear = [](uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(p.r) + 0.7152 * linear(p.g) + 0.0722 * linear(p.b);
+}
+
+TEST(ReplayMenu, LabelsStandOutFromWhatLiesAroundThem) {
+  // The labels sit on tubes strewn with coloured dots; legible means even the brightest pixel
+  // framing the lettering leaves the contrast of small text (7 : 1). The frame is two to three
+  // pixels off the lettering's box, past the glyphs' soft edges.
+  const replay::Image menu = LoadCapture("menu");
+  struct Label {
+    const char* text;
+    int x0, x1;  // a span holding the whole label and nothing else bright
+  };
+  for (const Label& label :
+       {Label{"EXIT", 80, 120}, Label{"CONTINUE", 320, 392}, Label{"NEW GAME", 446, 520}}) {
+    int left = label.x1, right = label.x0, top = 700, bottom = 670;
+    double ink = 0;
+    int inkPixels = 0;
+    for (int y = 670; y < 700; ++y)
+      for (int x = label.x0; x < label.x1; ++x) {
+        const Rgba p = PixelAt(menu, x, y);
+        if (std::min({p.r, p.g, p.b}) <= 200) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        ink += Luminance(p), ++inkPixels;
+      }
+    ASSERT_GT(inkPixels, 15) << label.text;
+    double brightestAround = 0;
+    for (int y = top - 2; y <= bottom + 2; ++y)
+      for (int x = left - 3; x <= right + 3; ++x)
+        if (x < left - 1 || x > right + 1 || y < top || y > bottom)
+          brightestAround = std::max(brightestAround, Luminance(PixelAt(menu, x, y)));
+    EXPECT_GE((ink / inkPixels + 0.05) / (brightestAround + 0.05), 7.0) << label.text;
+  }
 }
 
 // Virtual time of the first trace line holding `part` at or after `from` ms; -1 when none.
