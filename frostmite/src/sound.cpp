@@ -93,6 +93,8 @@ void StartMusicStream(const std::string& path) {
       real.c_str(), FSOUND_LOOP_NORMAL | FSOUND_16BITS | FSOUND_MONO | FSOUND_SIGNED, 0, 0);
   if (MusicStream == 0) {
     Log(FmodErrorText(FSOUND_GetError()));
+    // The sound system's reason alone does not say which file a player should replace.
+    Log("ERROR: Sound Engine[File \"" + path + "\"] cannot be played");
     return;
   }
   MusicChannel = FSOUND_Stream_Play(FSOUND_FREE, MusicStream);

@@ -210,7 +210,10 @@ TEST_F(SoundTest, MusicTheMixerCannotDecodeIsLogged) {
   StartMusic("broken.mp3");
   EXPECT_EQ(MusicStream, 0u);
   EXPECT_EQ(SoundingChannels(), 0);
-  EXPECT_EQ(LogAfterOpening(), std::vector<std::string>{"Unknown file format"});
+  EXPECT_EQ(LogAfterOpening(),
+            (std::vector<std::string>{
+                "Unknown file format",
+                "ERROR: Sound Engine[File \"data\\music\\broken.mp3\"] cannot be played"}));
 }
 
 TEST_F(SoundTest, AMusicModulePlaysAsASong) {
