@@ -32,11 +32,13 @@ bool Canvas::Resize(int width, int height, bool repeat) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, previous);
   fbo_ = fbo;
   texture_ = texture;
   width_ = width;
@@ -47,6 +49,9 @@ bool Canvas::Resize(int width, int height, bool repeat) {
 }
 
 void Canvas::Begin() {
+  // The frame may be going into the letterboxed picture's own framebuffer, not the window's:
+  // whatever it was, drawing goes back there afterwards.
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFramebuffer_);
   glGetIntegerv(GL_VIEWPORT, savedViewport_);
   glGetFloatv(GL_PROJECTION_MATRIX, savedProjection_);
   glGetFloatv(GL_MODELVIEW_MATRIX, savedModelview_);
@@ -60,7 +65,7 @@ void Canvas::Begin() {
 }
 
 void Canvas::End() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, savedFramebuffer_);
   glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(savedProjection_);

@@ -2,7 +2,9 @@
 // untextured slots. Drawn with a real GL context (needs a display; skipped without).
 #include "render.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -313,6 +315,38 @@ TEST_F(GameScreen, ScreenCacheRedrawsWhenItsKeyChanges) {
   glClearColor(0, 1, 0, 1);
   EXPECT_EQ(show({1, 3}, Rgb{0, 200, 0}), (Rgb{0, 200, 0}));
   cache.Release();
+}
+
+TEST_F(GameScreen, CachesDrawBackIntoTheFramebufferTheFrameGoesTo) {
+  // In a bigger window or full screen the frame is drawn into the letterboxed picture's own
+  // framebuffer; a cache that hands drawing back to the window's would lose the rest of the frame.
+  GLuint picture = 0, colour = 0;
+  glGenFramebuffers(1, &picture);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, 800, 600);
+  glBindFramebuffer(GL_FRAMEBUFFER, picture);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  ScreenCache cache;
+  Enter2D();
+  EXPECT_TRUE(cache.Show({7}, [] { DrawRect(0, 0, 800, 600, true, 0x0000C8u, 255); }));
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(GLuint(bound), picture);
+  DrawRect(100, 100, 10, 10, true, 0x00C800u, 255);  // drawn after the cache, as sprites are
+  Leave2D();
+  frame_.assign(800 * 600 * 4, 0);
+  glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+  EXPECT_EQ(At(400, 300), (Rgb{200, 0, 0}));
+  EXPECT_EQ(At(105, 105), (Rgb{0, 200, 0}));
+
+  cache.Release();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &picture);
+  glDeleteRenderbuffers(1, &colour);
 }
 
 }  // namespace

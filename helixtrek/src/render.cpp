@@ -170,11 +170,13 @@ bool NetworkCache::Make() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kColumns * kCellSize, kRows * kCellSize, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   failed_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, previous);
   if (failed_) {
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &texture);
@@ -201,6 +203,8 @@ bool NetworkCache::Draw(const TViewWindow& v) {
   std::memcpy(clear_, clear, sizeof clear);
   bool drawing = false;
   float projection[16], modelview[16];
+  // The frame may be going into the letterboxed picture's framebuffer rather than the window's.
+  GLint frameTarget = 0;
   for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
     for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
       const int sc = (c % kColumns + kColumns) % kColumns, sr = (r % kRows + kRows) % kRows;
@@ -211,6 +215,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
         drawing = true;
         glGetFloatv(GL_PROJECTION_MATRIX, projection);
         glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameTarget);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glViewport(0, 0, width, height);
         glMatrixMode(GL_PROJECTION);
@@ -226,7 +231,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
     }
   if (drawing) {
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(projection);
