@@ -2,7 +2,6 @@
 #include "map.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -250,8 +249,9 @@ TEST(StartLevel, EveryNewGameReadsTheLevelAgain) {
 
 TEST(LevelDeathTest, MissingLevelEndsTheGameWithABox) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("frostmite_nolevel_" + std::to_string(::getpid()));
+  // The threadsafe style runs this body again in a new process, so the folder's name must not
+  // depend on the process: each pid-named folder the child made would be left behind.
+  const auto dir = std::filesystem::absolute("frostmite-nolevel");
   std::filesystem::create_directories(dir);
   EXPECT_EXIT(
       {
