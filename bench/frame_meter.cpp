@@ -1,6 +1,8 @@
-// frame_meter [--warmup S] [--seconds S] PROGRAM [ARGS...]
+// frame_meter [--warmup S] [--seconds S] [--input COMMAND] PROGRAM [ARGS...]
 // Runs a program as a player would (no replay script) and measures it from outside: the time from
-// start to its first frame, then, after the warm-up, for the given seconds of real time, how many
+// start to its first frame, then, after the input command (a shell command run once the first
+// frame is shown, with the program's pid in FRAME_METER_PID, e.g. xdotool keys that take a game
+// from its menu into play) and the warm-up, for the given seconds of real time, how many
 // frames it showed, their mean and 99th-percentile lengths, the CPU it used (all its threads, in
 // per cent of one core, from /proc/<pid>/stat) and its peak resident size (VmHWM). Frames are
 // counted at SDL_GL_SwapWindow by libswap_meter.so, preloaded into the program. Prints one line
@@ -76,7 +78,8 @@ void Stop(pid_t pid) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: frame_meter [--warmup S] [--seconds S] PROGRAM [ARGS...]\n");
+  std::fprintf(stderr,
+               "usage: frame_meter [--warmup S] [--seconds S] [--input COMMAND] PROGRAM [ARGS...]\n");
   return 2;
 }
 
@@ -84,12 +87,15 @@ int Usage() {
 
 int main(int argc, char** argv) {
   double warmup = 2, seconds = 10;
+  const char* input = nullptr;
   int first = 1;
   for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
     if (std::strcmp(argv[first], "--warmup") == 0)
       warmup = std::atof(argv[first + 1]);
     else if (std::strcmp(argv[first], "--seconds") == 0)
       seconds = std::atof(argv[first + 1]);
+    else if (std::strcmp(argv[first], "--input") == 0)
+      input = argv[first + 1];
     else
       return Usage();
   }
@@ -135,6 +141,10 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   const double firstMs = (log->ns[0] - started) / 1e6;
+  if (input) {
+    setenv("FRAME_METER_PID", std::to_string(pid).c_str(), 1);
+    if (std::system(input) != 0) return fail("the input command failed");
+  }
   std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
 
   const uint64_t c0 = swaps(), t0 = NowNs();
