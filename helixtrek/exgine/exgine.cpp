@@ -253,6 +253,11 @@ bool Window::SetMode(int, int width, int height, int, int) {
   if (!engine_.harness_) {
     SDL_GL_SetSwapInterval(1);
     FitInsideUsableBounds();
+    // The game's black background at once: loading and the first picture take a moment more, and
+    // a window left unpainted meanwhile shows whatever was on the screen under it.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
   }
   engine_.textures_.haveContext_ = true;
   engine_.render_.SetRenderFlag(engine_.render_.renderFlag_);
