@@ -67,14 +67,15 @@ void DrawDots(const Cell& cell, float cornerX, float cornerY) {
   glEnd();
 }
 
-// Tube pieces and walls are drawn at exactly their own size, so they are never shrunk and their
-// mipmaps are never sampled; but a software renderer still pays for mipmap filtering on every
-// pixel of the screen they cover. Plain linear filtering gives the same pixels at far less cost.
-// Done once for each set of texture ids (a new window loads new ones).
+// Tube pieces, walls and pass arrows are drawn at exactly their own size, so they are never
+// shrunk and their mipmaps are never sampled; but a software renderer still pays for mipmap
+// filtering on every pixel of the screen they cover, and builds a shader of its own for it.
+// Plain linear filtering gives the same pixels at far less cost. Done once for each set of
+// texture ids (a new window loads new ones).
 void UseOneToOneFilterForMapPieces() {
-  static uint32_t prepared[txWall + 1] = {};
-  for (int slot = txTube; slot <= txWall; ++slot) {
-    if (prepared[slot] == Tex(slot)) continue;
+  static uint32_t prepared[kTextureSlots] = {};
+  auto prepare = [](int slot) {
+    if (prepared[slot] == Tex(slot)) return;
     prepared[slot] = Tex(slot);
     glBindTexture(GL_TEXTURE_2D, Tex(slot));
     GLint width = 0, height = 0;
@@ -82,7 +83,9 @@ void UseOneToOneFilterForMapPieces() {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
     if (width == kCellSize && height == kCellSize)
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
+  };
+  for (int slot = txTube; slot <= txWall; ++slot) prepare(slot);
+  prepare(txPass);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -201,6 +204,18 @@ bool NetworkCache::Draw(const TViewWindow& v) {
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
   const bool newClear = std::memcmp(clear, clear_, sizeof clear) != 0;
   std::memcpy(clear_, clear, sizeof clear);
+  // The view covers every slot once. When all of them change (the first frame, a new level) the
+  // texture is cleared in one go: a software renderer clears a whole target without running a
+  // shader, where a clear cut to a slot's rectangle is drawn, with a shader of its own to build.
+  CellLook looks[kColumns][kRows];
+  int changed = 0;
+  for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
+    for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
+      const int sc = (c % kColumns + kColumns) % kColumns, sr = (r % kRows + kRows) % kRows;
+      looks[sc][sr] = LookOf(c, r);
+      changed += newClear || !(looks[sc][sr] == slots_[sc][sr]);
+    }
+  const bool whole = changed == kColumns * kRows;
   bool drawing = false;
   float projection[16], modelview[16];
   // The frame may be going into the letterboxed picture's framebuffer rather than the window's.
@@ -208,7 +223,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
   for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
     for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
       const int sc = (c % kColumns + kColumns) % kColumns, sr = (r % kRows + kRows) % kRows;
-      const CellLook look = LookOf(c, r);
+      const CellLook& look = looks[sc][sr];
       if (look == slots_[sc][sr] && !newClear) continue;
       slots_[sc][sr] = look;
       if (!drawing) {
@@ -223,10 +238,11 @@ bool NetworkCache::Draw(const TViewWindow& v) {
         glOrtho(0, width, height, 0, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        if (whole) glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
       }
       glScissor(sc * kCellSize, height - (sr + 1) * kCellSize, kCellSize, kCellSize);
-      glClear(GL_COLOR_BUFFER_BIT);
+      if (!whole) glClear(GL_COLOR_BUFFER_BIT);
       DrawCellPieces(look, static_cast<float>(sc * kCellSize), static_cast<float>(sr * kCellSize));
     }
   if (drawing) {
