@@ -57,6 +57,26 @@ float ScreenY(float y) {
   return y - static_cast<float>(ViewWindow.top);
 }
 
+// White texels, filtered and clamped like every sprite's texture. A flat fill drawn through them
+// comes out exactly as an untextured one (its colour times one), but a software renderer then
+// runs the sprites' shaders for it instead of building a set of its own on the first frame.
+uint32_t WhiteTexture() {
+  static GLuint texture = 0;
+  if (texture) return texture;
+  const uint8_t white[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
 void DrawDots(const Cell& cell, float cornerX, float cornerY) {
   glBegin(GL_POINTS);
   for (const Dot& dot : cell.dots) {
@@ -441,15 +461,6 @@ void DrawEntranceExitReplicator() {
   }
 }
 
-void FillRect(float left, float top, float right, float bottom) {
-  glBegin(GL_QUADS);
-  glVertex2f(left, top);
-  glVertex2f(right, top);
-  glVertex2f(right, bottom);
-  glVertex2f(left, bottom);
-  glEnd();
-}
-
 // The small white labels sit on the menu's busiest art, a tube strewn with coloured dots; a plate
 // in the HUD's dark panel colour, rimmed in its membrane cyan, keeps them legible at their size.
 void MenuLabel(const char* text, float x, float y) {
@@ -491,6 +502,21 @@ void DrawHud() {
 }
 
 }  // namespace
+
+void FillRect(float left, float top, float right, float bottom) {
+  Engine.texture->BindTexture(WhiteTexture(), 0);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(left, top);
+  glTexCoord2f(1, 0);
+  glVertex2f(right, top);
+  glTexCoord2f(1, 1);
+  glVertex2f(right, bottom);
+  glTexCoord2f(0, 1);
+  glVertex2f(left, bottom);
+  glEnd();
+  Engine.texture->UnbindTexture(0);
+}
 
 SpriteCentre AnchorCentre(uint8_t anchor, float x, float y, float w, float h) {
   switch (anchor) {
