@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -750,6 +751,9 @@ class EngineLoop final : public MainLoop {
 };
 
 void Engine::RunLoop(int updatesPerSecond) {
+  // Loading leaves freed buffers scattered through the heap; handed back now, they are not kept
+  // resident underneath the first frame, when a software renderer builds its shaders.
+  malloc_trim(0);
   quit_ = false;
   harness_ = replay::Active();
   SDL_DisplayMode mode{};
