@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,7 +110,11 @@ class Textures final : public ITextureService {
 
 struct Sound {
   std::string name;
-  std::vector<uint8_t> pcm;  // in the mixer's own format
+  // The samples as the file has them, until the sound first plays; most are mono and would
+  // double in the mixer's stereo, and many never play in a run.
+  Wave wave;
+  bool prepared = false;
+  std::vector<uint8_t> pcm;  // in the mixer's own format, when it is not the file's
   Mix_Chunk* chunk = nullptr;
 };
 
@@ -118,6 +123,8 @@ class Sounds final : public ISoundService {
   uint32_t LoadSoundFromMemory(const char* name, int size, const uint8_t* bytes,
                                int flags) override;
   void PlaySound(uint32_t id, bool loop, float x, float y, float fade) override;
+  // Puts a sound into the mixer's format and makes its chunk, once.
+  void Prepare(Sound& sound) const;
 
   bool open_ = false;
   int frequency_ = 0, channels_ = 0;
@@ -247,6 +254,11 @@ bool Window::SetMode(int, int width, int height, int, int) {
   if (!engine_.harness_) {
     SDL_GL_SetSwapInterval(1);
     FitInsideUsableBounds();
+    // The game's black background at once: loading and the first picture take a moment more, and
+    // a window left unpainted meanwhile shows whatever was on the screen under it.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
   }
   engine_.textures_.haveContext_ = true;
   engine_.render_.SetRenderFlag(engine_.render_.renderFlag_);
@@ -436,30 +448,46 @@ uint32_t Sounds::LoadSoundFromMemory(const char* name, int size, const uint8_t* 
   }
   auto sound = std::make_unique<Sound>();
   sound->name = name ? name : "";
-  // Without a sound device the sound still gets its id; it just plays nothing.
-  if (open_) {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(wave.channels), wave.rate, format_,
-                          static_cast<Uint8>(channels_), frequency_) >= 0) {
-      const int len = static_cast<int>(wave.samples.size() * 2);
-      sound->pcm.resize(static_cast<size_t>(len) * std::max(1, cvt.len_mult));
-      std::memcpy(sound->pcm.data(), wave.samples.data(), static_cast<size_t>(len));
-      cvt.buf = sound->pcm.data();
-      cvt.len = len;
-      if (cvt.needed) SDL_ConvertAudio(&cvt);
-      sound->pcm.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : len));
-      if (!sound->pcm.empty())
-        sound->chunk = Mix_QuickLoad_RAW(sound->pcm.data(), static_cast<Uint32>(sound->pcm.size()));
-    }
-  }
+  sound->wave = std::move(wave);
   sounds_.push_back(std::move(sound));
   return static_cast<uint32_t>(sounds_.size());
+}
+
+void Sounds::Prepare(Sound& sound) const {
+  if (sound.prepared) return;
+  sound.prepared = true;
+  // Without a sound device the sound still has its id; it just plays nothing.
+  Wave wave = std::move(sound.wave);
+  SDL_AudioCVT cvt;
+  if (!open_ || wave.samples.empty() ||
+      SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(wave.channels), wave.rate, format_,
+                        static_cast<Uint8>(channels_), frequency_) < 0)
+    return;
+  const int len = static_cast<int>(wave.samples.size() * 2);
+  if (!cvt.needed) {
+    // Already the mixer's format: the samples are played where they lie.
+    sound.wave = std::move(wave);
+    sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.wave.samples.data()),
+                                    static_cast<Uint32>(len));
+    return;
+  }
+  sound.pcm.resize(static_cast<size_t>(len) * std::max(1, cvt.len_mult));
+  std::memcpy(sound.pcm.data(), wave.samples.data(), static_cast<size_t>(len));
+  wave = Wave();
+  cvt.buf = sound.pcm.data();
+  cvt.len = len;
+  SDL_ConvertAudio(&cvt);
+  sound.pcm.resize(static_cast<size_t>(cvt.len_cvt));
+  sound.pcm.shrink_to_fit();
+  if (!sound.pcm.empty())
+    sound.chunk = Mix_QuickLoad_RAW(sound.pcm.data(), static_cast<Uint32>(sound.pcm.size()));
 }
 
 void Sounds::PlaySound(uint32_t id, bool loop, float x, float, float fade) {
   if (id == 0 || id > sounds_.size()) return;
   Sound& s = *sounds_[id - 1];
   replay::Trace("sound", s.name + (loop ? " loop" : ""));
+  Prepare(s);
   if (!s.chunk) return;
   const int channel = Mix_PlayChannel(-1, s.chunk, loop ? -1 : 0);
   if (channel < 0) return;
@@ -723,6 +751,9 @@ class EngineLoop final : public MainLoop {
 };
 
 void Engine::RunLoop(int updatesPerSecond) {
+  // Loading leaves freed buffers scattered through the heap; handed back now, they are not kept
+  // resident underneath the first frame, when a software renderer builds its shaders.
+  malloc_trim(0);
   quit_ = false;
   harness_ = replay::Active();
   SDL_DisplayMode mode{};

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "exgine.h"
 #include "replay.h"
@@ -40,7 +39,12 @@ int64_t S64(const uint8_t* p) {
 std::vector<uint8_t> Inflate(const uint8_t* data, size_t size, const std::string& fileName) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw ArchiveError(fileName + ": zlib did not start");
-  std::vector<uint8_t> out(size * 4 + 1024);
+  // The image stays in memory for the whole run, so it must not carry slack: room is reserved for
+  // a guess at its size (pages nobody writes cost nothing), but the bytes are only made, and
+  // zeroed, a piece at a time just ahead of what zlib writes.
+  constexpr size_t kPiece = size_t{256} << 10;
+  std::vector<uint8_t> out;
+  out.reserve(std::min(size * 2 + 1024, kMaxImageSize));
   z.next_in = const_cast<Bytef*>(data);
   size_t fed = 0;
   int rc = Z_OK;
@@ -58,10 +62,10 @@ std::vector<uint8_t> Inflate(const uint8_t* data, size_t size, const std::string
         throw ArchiveError(fileName + ": the archive inflates to more than " +
                            std::to_string(kMaxImageSize >> 20) + " MiB");
       }
-      out.resize(std::min(out.size() * 2, kMaxImageSize));
+      out.resize(std::min(out.size() + kPiece, kMaxImageSize));
     }
     z.next_out = out.data() + z.total_out;
-    z.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - z.total_out, 1u << 30));
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
     rc = inflate(&z, Z_NO_FLUSH);
     if (rc == Z_STREAM_END) break;
     if (rc == Z_BUF_ERROR && z.avail_in == 0 && fed == size && z.avail_out > 0) {
@@ -77,6 +81,15 @@ std::vector<uint8_t> Inflate(const uint8_t* data, size_t size, const std::string
   out.resize(z.total_out);
   inflateEnd(&z);
   return out;
+}
+
+// The rest of a file opened at its end, in one buffer of the file's own size.
+bool ReadFromEnd(std::ifstream& file, std::vector<uint8_t>& bytes) {
+  const std::streamoff size = file.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  file.seekg(0);
+  return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
 }  // namespace
@@ -125,13 +138,11 @@ int FindEntry(const Archive& archive, std::string_view name) {
 }
 
 void OpenArchive(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  const bool opened = file.is_open();
+  std::ifstream file(fileName, std::ios::binary | std::ios::ate);
+  if (!file.is_open()) replay::Trace("missing-file", fileName);
   std::vector<uint8_t> bytes;
-  if (opened) bytes.assign(std::istreambuf_iterator<char>(file), {});
-  if (!opened) replay::Trace("missing-file", fileName);
   try {
-    if (!opened || file.bad())
+    if (!file.is_open() || !ReadFromEnd(file, bytes))
       throw ArchiveError(fileName + ": cannot read the resource archive (is it beside the game?)");
     g_archive = ParseArchive(bytes.data(), bytes.size(), fileName);
   } catch (const ArchiveError& e) {

@@ -240,12 +240,7 @@ void PausedRender() {
   Engine.texture->UnbindTexture(0);
   Engine.render->SetBlendMode(1);
   glColor4ub(0, 0, 0, 160);
-  glBegin(GL_QUADS);
-  glVertex2f(0, 0);
-  glVertex2f(1024, 0);
-  glVertex2f(1024, 768);
-  glVertex2f(0, 768);
-  glEnd();
+  FillRect(0, 0, 1024, 768);
   glPushMatrix();
   glTranslatef(512 - 4 * 21, 384 - 4 * 10, 0);
   glScalef(4, 4, 1);

@@ -57,6 +57,26 @@ float ScreenY(float y) {
   return y - static_cast<float>(ViewWindow.top);
 }
 
+// White texels, filtered and clamped like every sprite's texture. A flat fill drawn through them
+// comes out exactly as an untextured one (its colour times one), but a software renderer then
+// runs the sprites' shaders for it instead of building a set of its own on the first frame.
+uint32_t WhiteTexture() {
+  static GLuint texture = 0;
+  if (texture) return texture;
+  const uint8_t white[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
 void DrawDots(const Cell& cell, float cornerX, float cornerY) {
   glBegin(GL_POINTS);
   for (const Dot& dot : cell.dots) {
@@ -67,14 +87,15 @@ void DrawDots(const Cell& cell, float cornerX, float cornerY) {
   glEnd();
 }
 
-// Tube pieces and walls are drawn at exactly their own size, so they are never shrunk and their
-// mipmaps are never sampled; but a software renderer still pays for mipmap filtering on every
-// pixel of the screen they cover. Plain linear filtering gives the same pixels at far less cost.
-// Done once for each set of texture ids (a new window loads new ones).
+// Tube pieces, walls and pass arrows are drawn at exactly their own size, so they are never
+// shrunk and their mipmaps are never sampled; but a software renderer still pays for mipmap
+// filtering on every pixel of the screen they cover, and builds a shader of its own for it.
+// Plain linear filtering gives the same pixels at far less cost. Done once for each set of
+// texture ids (a new window loads new ones).
 void UseOneToOneFilterForMapPieces() {
-  static uint32_t prepared[txWall + 1] = {};
-  for (int slot = txTube; slot <= txWall; ++slot) {
-    if (prepared[slot] == Tex(slot)) continue;
+  static uint32_t prepared[kTextureSlots] = {};
+  auto prepare = [](int slot) {
+    if (prepared[slot] == Tex(slot)) return;
     prepared[slot] = Tex(slot);
     glBindTexture(GL_TEXTURE_2D, Tex(slot));
     GLint width = 0, height = 0;
@@ -82,7 +103,9 @@ void UseOneToOneFilterForMapPieces() {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
     if (width == kCellSize && height == kCellSize)
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
+  };
+  for (int slot = txTube; slot <= txWall; ++slot) prepare(slot);
+  prepare(txPass);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -201,6 +224,18 @@ bool NetworkCache::Draw(const TViewWindow& v) {
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
   const bool newClear = std::memcmp(clear, clear_, sizeof clear) != 0;
   std::memcpy(clear_, clear, sizeof clear);
+  // The view covers every slot once. When all of them change (the first frame, a new level) the
+  // texture is cleared in one go: a software renderer clears a whole target without running a
+  // shader, where a clear cut to a slot's rectangle is drawn, with a shader of its own to build.
+  CellLook looks[kColumns][kRows];
+  int changed = 0;
+  for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
+    for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
+      const int sc = (c % kColumns + kColumns) % kColumns, sr = (r % kRows + kRows) % kRows;
+      looks[sc][sr] = LookOf(c, r);
+      changed += newClear || !(looks[sc][sr] == slots_[sc][sr]);
+    }
+  const bool whole = changed == kColumns * kRows;
   bool drawing = false;
   float projection[16], modelview[16];
   // The frame may be going into the letterboxed picture's framebuffer rather than the window's.
@@ -208,7 +243,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
   for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
     for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
       const int sc = (c % kColumns + kColumns) % kColumns, sr = (r % kRows + kRows) % kRows;
-      const CellLook look = LookOf(c, r);
+      const CellLook& look = looks[sc][sr];
       if (look == slots_[sc][sr] && !newClear) continue;
       slots_[sc][sr] = look;
       if (!drawing) {
@@ -223,10 +258,11 @@ bool NetworkCache::Draw(const TViewWindow& v) {
         glOrtho(0, width, height, 0, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        if (whole) glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
       }
       glScissor(sc * kCellSize, height - (sr + 1) * kCellSize, kCellSize, kCellSize);
-      glClear(GL_COLOR_BUFFER_BIT);
+      if (!whole) glClear(GL_COLOR_BUFFER_BIT);
       DrawCellPieces(look, static_cast<float>(sc * kCellSize), static_cast<float>(sr * kCellSize));
     }
   if (drawing) {
@@ -425,15 +461,6 @@ void DrawEntranceExitReplicator() {
   }
 }
 
-void FillRect(float left, float top, float right, float bottom) {
-  glBegin(GL_QUADS);
-  glVertex2f(left, top);
-  glVertex2f(right, top);
-  glVertex2f(right, bottom);
-  glVertex2f(left, bottom);
-  glEnd();
-}
-
 // The small white labels sit on the menu's busiest art, a tube strewn with coloured dots; a plate
 // in the HUD's dark panel colour, rimmed in its membrane cyan, keeps them legible at their size.
 void MenuLabel(const char* text, float x, float y) {
@@ -475,6 +502,21 @@ void DrawHud() {
 }
 
 }  // namespace
+
+void FillRect(float left, float top, float right, float bottom) {
+  Engine.texture->BindTexture(WhiteTexture(), 0);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(left, top);
+  glTexCoord2f(1, 0);
+  glVertex2f(right, top);
+  glTexCoord2f(1, 1);
+  glVertex2f(right, bottom);
+  glTexCoord2f(0, 1);
+  glVertex2f(left, bottom);
+  glEnd();
+  Engine.texture->UnbindTexture(0);
+}
 
 SpriteCentre AnchorCentre(uint8_t anchor, float x, float y, float w, float h) {
   switch (anchor) {

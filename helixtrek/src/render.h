@@ -23,6 +23,9 @@ SpriteCentre AnchorCentre(uint8_t anchor, float x, float y, float w, float h);
 // turned clockwise by `angle` degrees about its centre, in the current colour.
 void DrawSprite(uint32_t texture, uint8_t anchor, float x, float y, float w, float h, float angle);
 
+// A rectangle filled with the current colour, blended as set.
+void FillRect(float left, float top, float right, float bottom);
+
 // Whether segment i of the energy bar's 50 is lit.
 bool EnergySegmentLit(int32_t i, int32_t energy, int32_t maxEnergy);
 // The seconds of power mode left as the creature shows them: "0:10" down to "0:01".

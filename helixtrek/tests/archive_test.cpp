@@ -130,6 +130,32 @@ TEST_F(ArchiveTest, EntriesMayLieAnywhereInTheImage) {
   EXPECT_EQ(FetchResourceBuffer("whole"), B("0123456789"));
 }
 
+TEST_F(ArchiveTest, ImagesOfAnySizeInflateWhole) {
+  // The image is inflated a piece at a time; sizes either side of a piece, and a run of zeros
+  // that packs far smaller than its image, must come back whole and no longer.
+  constexpr size_t kPiece = 256 << 10, kRecord = kDirectoryRecordSize;
+  struct Case {
+    const char* what;
+    size_t entrySize;
+    bool zeros;
+  };
+  const Case cases[] = {
+      {"an empty entry", 0, false},
+      {"an image one byte short of a piece", kPiece - 1 - kRecord, false},
+      {"an image of exactly a piece", kPiece - kRecord, false},
+      {"an image one byte past a piece", kPiece + 1 - kRecord, false},
+      {"four megabytes of zeros", size_t{4} << 20, true},
+  };
+  for (const Case& c : cases) {
+    Bytes entry(c.entrySize, 0);
+    if (!c.zeros)
+      for (size_t i = 0; i < entry.size(); ++i) entry[i] = static_cast<uint8_t>(i * 7919 >> 5);
+    Open(tools::WriteArchive({{"big", entry}}));
+    EXPECT_EQ(OpenedArchive().image.size(), c.entrySize + kRecord) << c.what;
+    EXPECT_TRUE(FetchResourceBuffer("big") == entry) << c.what;
+  }
+}
+
 struct DamageCase {
   const char* what;
   std::function<Bytes()> make;

@@ -1,6 +1,7 @@
 // The engine's drawing and sound services on a real window: textures land the right way up in
 // the 2D view, blend modes mix as they should, text shows, sounds are reported.
 #include <GL/gl.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +28,9 @@ struct Frame {
 };
 
 exgine::IEngineRoot* g_root = nullptr;
-uint32_t g_quadrants = 0, g_red = 0, g_beep = 0;
+uint32_t g_quadrants = 0, g_red = 0, g_beep = 0, g_hum = 0;
+// What the mixer holds for each channel that plays: its length in bytes and its first bytes.
+std::vector<std::pair<Uint32, std::vector<uint8_t>>> g_playing;
 int g_font = -1;
 Frame g_frame;
 
@@ -77,6 +80,12 @@ void Draw() {
   helixtrek::DrawSprite(g_red, 6, 800, 300, 32, 16, 0);
   helixtrek::Engine.texture = nullptr;
   g_root->Sound()->PlaySound(g_beep, false, 0, 0, 0);
+  g_root->Sound()->PlaySound(g_hum, false, 0, 0, 0);
+  for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+    if (Mix_Playing(channel))
+      if (const Mix_Chunk* chunk = Mix_GetChunk(channel))
+        g_playing.push_back(
+            {chunk->alen, {chunk->abuf, chunk->abuf + std::min<Uint32>(8, chunk->alen)}});
   g_frame.rgba.resize(1024 * 768 * 4);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, g_frame.rgba.data());
@@ -110,6 +119,12 @@ TEST(Engine, DrawsTexturesBlendsTextAndReportsSounds) {
   g_beep =
       g_root->Sound()->LoadSoundFromMemory("beep.wav", static_cast<int>(wav.size()), wav.data(), 0);
   ASSERT_NE(g_beep, 0u);
+  // Already in the mixer's own format: played from its samples as they are.
+  const std::vector<int16_t> hum = {1000, -1000, 2000, -2000, 3000, -3000};
+  const auto stereo = writers::EncodeWav16(44100, 2, hum);
+  g_hum = g_root->Sound()->LoadSoundFromMemory("hum.wav", static_cast<int>(stereo.size()),
+                                               stereo.data(), 0);
+  ASSERT_NE(g_hum, 0u);
 
   g_root->RegisterProc(exgine::PROC_UPDATE, [] {});
   g_root->RegisterProc(exgine::PROC_RENDER, Draw);
@@ -174,6 +189,19 @@ TEST(Engine, DrawsTexturesBlendsTextAndReportsSounds) {
             std::make_tuple(uint8_t{255}, uint8_t{0}, uint8_t{0}));
   EXPECT_EQ(std::tie(blue.r, blue.g, blue.b),
             std::make_tuple(uint8_t{0}, uint8_t{0}, uint8_t{255}));
+
+  // Both sounds reached the mixer when they first played: the mono one widened to stereo and
+  // raised to the mixer's rate, the other byte for byte.
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) && frequency == 44100 && channels == 2 &&
+      format == AUDIO_S16SYS) {
+    ASSERT_EQ(g_playing.size(), 2u);
+    EXPECT_GE(g_playing[0].first, 2205u * 2 * 2 * 2);
+    const auto* humBytes = reinterpret_cast<const uint8_t*>(hum.data());
+    EXPECT_EQ(g_playing[1].first, hum.size() * 2);
+    EXPECT_EQ(g_playing[1].second, std::vector<uint8_t>(humBytes, humBytes + 8));
+  }
 
   std::ifstream trace(out + "/trace.txt");
   std::stringstream text;
