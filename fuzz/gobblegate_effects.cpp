@@ -39,6 +39,11 @@ void FakeDraw(zglPTexture, float, float, float, float, float, uint16_t, uint8_t,
 
 // The updates every input runs, in milliseconds: none, small, a frame, long, very long.
 constexpr double kSteps[] = {0.0, 1.0, 16.5, 250.0, 5000.0};
+constexpr double RunTime() {
+  double run = 0;
+  for (double t : kSteps) run += t;
+  return run;
+}
 // Particles an input may bring about, the emitted ones and all their death sets' offspring. A
 // death set that leads back to its own class would spawn the engine's per-update cap (a hundred
 // thousand) on every update, which the unit tests cover; here it would only make every such input
@@ -50,9 +55,7 @@ constexpr int64_t kParticleBudget = 300;
 // being counted (a loop), `known` those counted.
 int64_t Offspring(const gg::TEffectClass* c, std::map<const gg::TEffectClass*, int64_t>& known,
                   std::set<const gg::TEffectClass*>& open) {
-  double run = 0;
-  for (double t : kSteps) run += t;
-  if (c->time > run) return 0;  // it outlives the run and never dies in it
+  if (c->time > RunTime()) return 0;  // it outlives the run and never dies in it
   if (const auto k = known.find(c); k != known.end()) return k->second;
   if (!open.insert(c).second) return kParticleBudget + 1;
   int64_t n = 0;
