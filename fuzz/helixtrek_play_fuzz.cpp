@@ -1,10 +1,11 @@
 // Playing arbitrary level text: the creature, dots, capsules, emitters, enemies and bonus run on
 // it, steered by the input's own bytes. Nothing may read outside the grid, and everyone stays
 // inside the level or next to it. Every update walks each dot cell and every enemy, so the level
-// is cut to a half screen (8 x 6 cells) and eight enemies before it is built, and the first byte
-// may start the creature in any tube cell instead of at the entrance: what happens where walls,
-// one-way tubes, capsules and enemies meet is then a few dozen updates away rather than
-// thousands. Parsing levels of any size is the level target's part.
+// is cut to 96 cells and eight enemies before it is built: a little wider or a little taller than
+// the screen (16 x 12 cells), so that the view scrolls. The first byte may start the creature in
+// any tube cell instead of at the entrance: what happens where walls, one-way tubes, capsules and
+// enemies meet is then a few dozen updates away rather than thousands. Parsing levels of any size
+// is the level target's part.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,7 @@
 #include "random.h"
 
 namespace {
-constexpr size_t kMaxColumns = 8, kMaxRows = 6, kMaxEnemies = 8;
+constexpr size_t kMaxColumns = 18, kMaxRows = 13, kMaxCells = 96, kMaxEnemies = 8;
 // Two updates a byte of input, at most this many: about a second, in which the creature crosses
 // two cells.
 constexpr size_t kMaxUpdates = 96;
@@ -38,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerState = TPlayerState{};
   EntranceCorner = EntranceCentre = ExitCentre = ReplicatorCentre = Point{};
   std::vector<std::string> lines = SplitLines(text);
-  if (lines.size() > kMaxRows + 2) lines.resize(kMaxRows + 2);
+  // The first map line sets the width; as many rows as keep the level within its cells.
+  const size_t width = lines.size() > 2 ? std::min(lines[2].size(), kMaxColumns) : 0;
+  const size_t rows = std::min(kMaxRows, kMaxCells / std::max<size_t>(width, 1));
+  if (lines.size() > rows + 2) lines.resize(rows + 2);
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].size() > (i == 1 ? kMaxEnemies : kMaxColumns))
       lines[i].resize(i == 1 ? kMaxEnemies : kMaxColumns);
@@ -51,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       PlayerState.y = r * kCellSize;
       PlayerState.fx = static_cast<float>(PlayerState.x);
       PlayerState.fy = static_cast<float>(PlayerState.y);
+    } else if (Grid.At(c, r).cls == clClosed) {
+      // At the entrance near the end of dying (out of energy, drifted home, about to come back),
+      // which a creature alive at the start reaches only after 200 updates.
+      PlayerState.energy = 0;
+      PlayerState.dyingTimer = 40;
     }
   }
   if (steer & 1) {
