@@ -1,9 +1,11 @@
-// Playing arbitrary level text: the creature, dots, capsules, emitters, enemies and bonus run for
-// a few seconds on it, steered by the input's own bytes. Nothing may read outside the grid, and
-// everyone stays inside the level or next to it. The level is cut to a screenful (16 x 12 cells)
-// and a dozen enemies before it is built, and a longer input plays longer (25 updates a byte, at
-// most four seconds): every update walks the dots on screen and every enemy, and parsing levels of
-// any size is the level target's part, so short play inputs run fast enough to be explored deeply.
+// Playing arbitrary level text: the creature, dots, capsules, emitters, enemies and bonus run on
+// it, steered by the input's own bytes. Nothing may read outside the grid, and everyone stays
+// inside the level or next to it. Every update walks each dot cell and every enemy, so the level
+// is cut to 96 cells and eight enemies before it is built: a little wider or a little taller than
+// the screen (16 x 12 cells), so that the view scrolls. The first byte may start the creature in
+// any tube cell instead of at the entrance: what happens where walls, one-way tubes, capsules and
+// enemies meet is then a few dozen updates away rather than thousands. Parsing levels of any size
+// is the level target's part.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +20,10 @@
 #include "random.h"
 
 namespace {
-constexpr size_t kMaxColumns = 16, kMaxRows = 12, kMaxEnemies = 12;
+constexpr size_t kMaxColumns = 18, kMaxRows = 13, kMaxCells = 96, kMaxEnemies = 8;
+// Two updates a byte of input, at most this many: about a second, in which the creature crosses
+// two cells.
+constexpr size_t kMaxUpdates = 96;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,12 +39,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerState = TPlayerState{};
   EntranceCorner = EntranceCentre = ExitCentre = ReplicatorCentre = Point{};
   std::vector<std::string> lines = SplitLines(text);
-  if (lines.size() > kMaxRows + 2) lines.resize(kMaxRows + 2);
+  // The first map line sets the width; as many rows as keep the level within its cells.
+  const size_t width = lines.size() > 2 ? std::min(lines[2].size(), kMaxColumns) : 0;
+  const size_t rows = std::min(kMaxRows, kMaxCells / std::max<size_t>(width, 1));
+  if (lines.size() > rows + 2) lines.resize(rows + 2);
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].size() > (i == 1 ? kMaxEnemies : kMaxColumns))
       lines[i].resize(i == 1 ? kMaxEnemies : kMaxColumns);
   BuildLevelFromLines(std::move(lines), 0);
   ResetPlayer(true);
+  if (Grid.width > 0) {
+    const int32_t cell = steer >> 1, c = cell % Grid.width, r = cell / Grid.width % Grid.height;
+    if (Grid.At(c, r).cls == clTube) {
+      PlayerState.x = c * kCellSize;
+      PlayerState.y = r * kCellSize;
+      PlayerState.fx = static_cast<float>(PlayerState.x);
+      PlayerState.fy = static_cast<float>(PlayerState.y);
+    } else if (Grid.At(c, r).cls == clClosed) {
+      // At the entrance near the end of dying (out of energy, drifted home, about to come back),
+      // which a creature alive at the start reaches only after 200 updates.
+      PlayerState.energy = 0;
+      PlayerState.dyingTimer = 40;
+    }
+  }
   if (steer & 1) {
     // Everyone out at once, half of them fleeing.
     for (size_t i = 0; i < Enemies.size(); ++i) {
@@ -50,18 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerState.powerTimer = steer;
   }
   const int32_t w = Grid.width * kCellSize, h = Grid.height * kCellSize;
-  const int updates = static_cast<int>(std::min<size_t>(400, 25 * (size - 1)));
+  const int updates = static_cast<int>(std::min<size_t>(kMaxUpdates, 2 * (size - 1)));
   for (int u = 0; u < updates; ++u) {
-    const uint8_t b = data[1 + (u / 50) % (size - 1)];
+    const uint8_t b = data[1 + (u / 24) % (size - 1)];
     for (int d = 0; d < 4; ++d) PlayerState.held[d] = (b & 3) == d;
     UpdateView(PlayerState.x - 1, PlayerState.y - 1);
-    UpdateDots();
+    // Thirty dots a cell make the dots most of an update's work; every eighth update they still
+    // see the creature pass (it moves 12 pixels in eight and takes dots 8 pixels either side).
+    if (u % 8 == 0) UpdateDots();
     UpdateCapsules();
     UpdateSparkers();
     UpdateEnemies();
     UpdateBonus();
     MovePlayer();
-    if (PlayerState.energy <= 0 && u % 97 == 0) PlayerState.energy = 100;
+    if (PlayerState.energy <= 0 && u % 32 == 0) PlayerState.energy = 100;
   }
   for (const Enemy& e : Enemies)
     if (w > 0 && (e.x < -kCellSize || e.y < -kCellSize || e.x > w || e.y > h)) __builtin_trap();

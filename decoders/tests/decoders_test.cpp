@@ -168,6 +168,8 @@ TEST(Decoders, DamagedAndLyingPicturesAreRefusedWithTheFaultNamed) {
   const Bytes tgaMapped = forms::EncodeTga(1, 8, false, false, kW, kH, rgb.data());
   // An 18-byte TGA header claiming 8192 x 8192 run-length pixels and holding none.
   const Bytes tgaLie = Poke(Poke(Cut(tgaRle, 18), 12, 8192, 2), 14, 8192, 2);
+  // A 19-byte uncompressed TGA claiming 4864 x 4096 pixels (57 MiB) and holding one byte.
+  const Bytes tgaHollow = Poke(Poke(Cut(tga, 19), 12, 4864, 2), 14, 4096, 2);
   // A 58-byte BMP claiming 30000 x 30000 at 32 bits.
   const Bytes bmpLie = Poke(Poke(Poke(Cut(bmp24, 58), 18, 30000, 4), 22, 30000, 4), 28, 32, 2);
   const Limits wide{65536, int64_t(1) << 40};
@@ -203,6 +205,8 @@ TEST(Decoders, DamagedAndLyingPicturesAreRefusedWithTheFaultNamed) {
       {"tga of no width", Poke(tga, 12, 0, 2), "empty picture"},
       {"tga id field past the end", Poke(Cut(tga, 30), 0, 255, 1), "past the end"},
       {"tga cut in its pixels", Cut(tga, tga.size() - 1), "pixel data cut off"},
+      {"tga claiming 4864 x 4096 in one byte", tgaHollow,
+       "4864 x 4096 needs 59768832 bytes, 1 there"},
       {"tga run-length cut", Cut(tgaRle, tgaRle.size() - 1), "run-length data cut off"},
       {"tga packet past the picture", Poke(tgaRle, 18, 0xFF, 1), "runs past the picture"},
       {"tga claiming 8192 x 8192", tgaLie, "run-length data cut off", wide},
