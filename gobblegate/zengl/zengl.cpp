@@ -38,11 +38,23 @@ struct zglTRenderTarget {
   uint8_t flags = 0;
 };
 
+// A voice of a streamed sound: its own place in the stream and the buffers queued on its source.
+struct zglTStreamVoice {
+  zgl::OggStream decoder;
+  std::array<ALuint, 4> buffers{};
+  bool loop = false;
+  bool active = false;  // refilled while it plays; a stop or the end lets it go
+};
+
 struct zglTSound {
   std::string name;
   ALuint buffer = 0;
   std::vector<ALuint> sources;
   std::vector<bool> looping;
+  // Ogg Vorbis is kept as its file and decoded while it plays: a track of music decoded whole
+  // is tens of megabytes and takes longer to decode than the game takes to start.
+  std::vector<uint8_t> ogg;
+  std::vector<std::unique_ptr<zglTStreamVoice>> streams;  // one a voice, for a streamed sound
 };
 
 namespace {
@@ -623,6 +635,61 @@ void ForVoices(zglPSound sound, int32_t id, F f) {
     if (id == 0 || size_t(id) == i + 1) f(i, sound->sources[i]);
 }
 
+// Each buffer of a stream holds about a fifth of a second: the four stay ahead of the sound
+// through any frame the game takes, and decoding one costs a fraction of a millisecond.
+constexpr size_t kStreamFrames = 8192;
+
+// Decodes the next piece of a voice's stream into `buffer`, going round to the start when it
+// loops. False when nothing is left to hear.
+bool FillStreamBuffer(zglTStreamVoice& voice, ALuint buffer) {
+  const int channels = voice.decoder.Channels();
+  std::vector<int16_t> pcm(kStreamFrames * size_t(channels));
+  size_t got = voice.decoder.Read(pcm.data(), pcm.size());
+  if (got < pcm.size() && voice.loop && voice.decoder.Rewind())
+    got += voice.decoder.Read(pcm.data() + got, pcm.size() - got);
+  if (got == 0) return false;
+  alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+               ALsizei(got * 2), voice.decoder.SampleRate());
+  return true;
+}
+
+// Starts a streamed voice from its first sample on its (stopped) source.
+void StartStream(zglPSound sound, size_t index, bool loop) {
+  zglTStreamVoice& voice = *sound->streams[index];
+  const ALuint src = sound->sources[index];
+  alSourcei(src, AL_BUFFER, 0);
+  voice.loop = loop;
+  voice.active = voice.decoder.Open(sound->ogg.data(), sound->ogg.size());
+  if (!voice.active) return;
+  for (ALuint buffer : voice.buffers)
+    if (FillStreamBuffer(voice, buffer)) alSourceQueueBuffers(src, 1, &buffer);
+}
+
+// Gives every playing streamed voice back the buffers it has played, filled with what follows.
+void PumpStreams() {
+  for (auto& sound : E().sounds) {
+    for (size_t i = 0; i < sound->streams.size(); ++i) {
+      zglTStreamVoice& voice = *sound->streams[i];
+      if (!voice.active) continue;
+      const ALuint src = sound->sources[i];
+      ALint processed = 0;
+      alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
+      for (; processed > 0; --processed) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(src, 1, &buffer);
+        if (FillStreamBuffer(voice, buffer)) alSourceQueueBuffers(src, 1, &buffer);
+      }
+      ALint queued = 0, state = 0;
+      alGetSourcei(src, AL_BUFFERS_QUEUED, &queued);
+      alGetSourcei(src, AL_SOURCE_STATE, &state);
+      if (queued == 0)
+        voice.active = false;  // played to its end
+      else if (state == AL_STOPPED)
+        alSourcePlay(src);  // a stall longer than the queue ran it dry: go on from here
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -671,6 +738,7 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   while (e.running) {
     PollEvents();
     if (!e.running) break;
+    if (e.soundOn) PumpStreams();
     const double elapsed = clock.StartFrame(NowMs());
     if (e.update) e.update(elapsed);
     e.input.EndUpdate();
@@ -691,6 +759,8 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   for (auto& s : e.sounds) {
     if (!s->sources.empty()) alDeleteSources(ALsizei(s->sources.size()), s->sources.data());
     if (s->buffer) alDeleteBuffers(1, &s->buffer);
+    for (auto& voice : s->streams)
+      alDeleteBuffers(ALsizei(voice->buffers.size()), voice->buffers.data());
   }
   e.sounds.clear();
   if (e.alContext) {
@@ -1002,16 +1072,14 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
     return nullptr;
   }
   zgl::Pcm pcm;
-  bool ok = false;
+  bool ok = false, streamed = false;
   std::string error = "cannot be read";
   std::vector<uint8_t> bytes;
   if (zgl::ReadWholeFile(real, bytes)) {
     if (real.size() > 4 && strcasecmp(real.c_str() + real.size() - 4, ".ogg") == 0) {
       error = "not Ogg Vorbis";
-      if (auto decoded = zgl::DecodeOgg(bytes.data(), bytes.size())) {
-        pcm = std::move(*decoded);
-        ok = true;
-      }
+      zgl::OggStream probe;
+      ok = streamed = probe.Open(bytes.data(), bytes.size());
     } else {
       decoders::Sound wav;
       if (decoders::ReadWav(bytes.data(), bytes.size(), wav, error)) {
@@ -1031,7 +1099,14 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
   sound->name = name;
   const int voices = std::max(1, sourceCount);
   sound->looping.assign(voices, false);
-  if (e.soundOn) {
+  if (e.soundOn && streamed) {
+    sound->ogg = std::move(bytes);
+    for (int i = 0; i < voices; ++i) {
+      sound->sources.push_back(NewSource());
+      auto& voice = sound->streams.emplace_back(std::make_unique<zglTStreamVoice>());
+      alGenBuffers(ALsizei(voice->buffers.size()), voice->buffers.data());
+    }
+  } else if (e.soundOn) {
     alGenBuffers(1, &sound->buffer);
     alBufferData(sound->buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
                  pcm.samples.data(), ALsizei(pcm.samples.size() * 2), pcm.sampleRate);
@@ -1061,7 +1136,9 @@ ZGL_EXPORT int32_t snd_Play(zglPSound sound, bool loop, float, float, float) {
   }
   const ALuint src = sound->sources[voice];
   alSourceStop(src);
-  alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  // A stream goes round by itself: looping its source would repeat only what is queued.
+  if (!sound->streams.empty()) StartStream(sound, voice, loop);
+  alSourcei(src, AL_LOOPING, loop && sound->streams.empty() ? AL_TRUE : AL_FALSE);
   alSourcef(src, AL_PITCH, 1.0f);
   alSourcef(src, AL_GAIN, 1.0f);
   alSourcePlay(src);
@@ -1078,6 +1155,7 @@ ZGL_EXPORT void snd_Stop(zglPSound sound, int32_t id) {
   ForVoices(sound, id, [&](size_t i, ALuint src) {
     alSourceStop(src);
     sound->looping[i] = false;
+    if (i < sound->streams.size()) sound->streams[i]->active = false;
   });
 }
 
