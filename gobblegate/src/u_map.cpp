@@ -148,6 +148,7 @@ void BuildMap(TMap& map, const TBitmap& bmp, const std::string& path) {
   };
 
   map.fileName = path;
+  ++map.builds;
   for (int i = 1; i <= 4; ++i) Ghosts[i].active = false;
   map.ghostCount = 0;
   map.width = bmp.width;
@@ -273,7 +274,75 @@ void ResetActors(TMap& map) {
     InitGhost(Ghosts[i], uint8_t(i), RoundI(Ghosts[i].homeX), RoundI(Ghosts[i].homeY));
 }
 
+namespace {
+
+zglPTexture WallTexture(const TCell& c) {
+  return c.kind == ckWall      ? txWalls
+         : c.kind == ckBadWall ? txBadWalls
+         : c.kind == ckDoor    ? txSleepWalls
+                               : nullptr;
+}
+
+// Each wall cell with its frame, with (x0, y0) the top-left corner of cell (0, 0).
+void DrawWallCells(const TMap& map, float x0, float y0) {
+  for (int32_t y = 0; y < map.height; ++y) {
+    for (int32_t x = 0; x < map.width; ++x) {
+      const TCell& c = map.cells[x][y];
+      if (zglPTexture tex = WallTexture(c))
+        asprite2d_Draw(tex, x0 + x * 16.0f, y0 + y * 16.0f, 16, 16, 0, c.mask, 255, FX_BLEND);
+    }
+  }
+}
+
+// The walls do not change while a maze lasts, yet there are hundreds of them, drawn again in
+// every portal view. They are drawn once into a picture of their own, shown with one quad.
+// Every wall texel is opaque or clear, and the maze is only ever turned by quarter turns and
+// moved by whole pixels, so each pixel takes the same texel from the picture as from the wall's
+// own frame, and blending the clear ones leaves what is below as it was. The picture's sides
+// are powers of two, like the wall textures', so the renderer draws it the way it draws them.
+struct WallPicture {
+  zglPTexture texture = nullptr;
+  zglPRenderTarget target = nullptr;
+  int32_t side = 0;  // of the texture; 0: none made yet
+  const TMap* map = nullptr;
+  uint32_t builds = 0;
+};
+WallPicture Walls;
+
+constexpr int32_t kWallPictureLimit = 1024;  // larger mazes draw their walls one by one
+
+int32_t PowerOfTwoAtLeast(int32_t n) {
+  int32_t p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+// Brings the picture up to date with the maze; false when the walls are to be drawn one by one.
+// Draws into its own target, so it runs before anything else goes into the frame.
+bool UpdateWallPicture(const TMap& map) {
+  if (Walls.map == &map && Walls.builds == map.builds && Walls.side) return true;
+  const int32_t side = PowerOfTwoAtLeast(std::max(map.width, map.height) * 16);
+  if (side > kWallPictureLimit) return false;
+  if (side > Walls.side) {
+    zglPTexture texture = tex_CreateZero(uint16_t(side), uint16_t(side), 0, 0x232);
+    zglPRenderTarget target = texture && texture->id ? rtarget_Add(texture, 0) : nullptr;
+    if (!target) return false;
+    Walls = WallPicture{texture, target, side, nullptr, 0};
+  }
+  rtarget_Set(Walls.target);
+  DrawWallCells(map, 0, 0);
+  rtarget_Set(nullptr);
+  Walls.map = &map;
+  Walls.builds = map.builds;
+  return true;
+}
+
+}  // namespace
+
 void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angle) {
+  // A portal view is drawn into its own target: the picture is made with the frame's maze.
+  const bool wallPicture =
+      depth == 0 ? UpdateWallPicture(map) : Walls.map == &map && Walls.builds == map.builds;
   const zglTCamera2D camera{float(RoundI(offsetX)), float(RoundI(offsetY)), angle, 1, 1};
   cam2d_Set(&camera);
   pr2d_Rect(8, 8, float((map.width - 2) * 16), float((map.height - 2) * 16), 0x111111, 255,
@@ -292,17 +361,10 @@ void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angl
   DrawHeroAndGun(Player);
   for (int i = 1; i <= 4; ++i)
     if (Ghosts[i].active) DrawGhost(Ghosts[i]);
-  for (int32_t y = 0; y < map.height; ++y) {
-    for (int32_t x = 0; x < map.width; ++x) {
-      const TCell& c = map.cells[x][y];
-      zglPTexture tex = c.kind == ckWall      ? txWalls
-                        : c.kind == ckBadWall ? txBadWalls
-                        : c.kind == ckDoor    ? txSleepWalls
-                                              : nullptr;
-      if (tex)
-        asprite2d_Draw(tex, (x - 0.5f) * 16, (y - 0.5f) * 16, 16, 16, 0, c.mask, 255, FX_BLEND);
-    }
-  }
+  if (wallPicture)
+    ssprite2d_Draw(Walls.texture, -8, -8, float(Walls.side), float(Walls.side), 0, 255, FX_BLEND);
+  else
+    DrawWallCells(map, -8, -8);
   DrawPortals();
   if (depth == 0) DrawPortalViews(map, camera);
   cam2d_Apply(nullptr);
