@@ -251,11 +251,40 @@ void Primitive(bool blend, uint32_t colour, uint8_t alpha) {
   SetColour(colour, alpha);
 }
 
-zglPTexture NewTexture(int w, int h, const uint8_t* rgba, uint32_t flags) {
+int PowerOfTwoAtLeast(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+// The picture in the top-left corner of a `potW` x `potH` one, its last column and row repeated
+// to the edges, so that sampling past its sides gives what clamping to its edge would.
+std::vector<uint8_t> PadPicture(int w, int h, const uint8_t* rgba, int potW, int potH) {
+  std::vector<uint8_t> out(size_t(potW) * potH * 4);
+  for (int y = 0; y < potH; ++y) {
+    const uint8_t* src = rgba + size_t(std::min(y, h - 1)) * w * 4;
+    uint8_t* dst = &out[size_t(y) * potW * 4];
+    std::copy_n(src, size_t(w) * 4, dst);
+    for (int x = w; x < potW; ++x) std::copy_n(src + size_t(w - 1) * 4, 4, dst + size_t(x) * 4);
+  }
+  return out;
+}
+
+// `pad`: a picture of other sides than powers of two goes into a texture that has them, as the
+// others do. The software renderer builds its drawing code for each kind of texture it meets,
+// and each kind costs the first frame tens of milliseconds.
+zglPTexture NewTexture(int w, int h, const uint8_t* rgba, uint32_t flags, bool pad = false) {
   Engine& e = E();
   auto tex = std::make_unique<zglTTexture>();
-  tex->width = tex->frameWidth = w;
-  tex->height = tex->frameHeight = h;
+  tex->width = tex->frameWidth = tex->glWidth = w;
+  tex->height = tex->frameHeight = tex->glHeight = h;
+  std::vector<uint8_t> padded;
+  if (pad && w > 0 && h > 0 && (PowerOfTwoAtLeast(w) != w || PowerOfTwoAtLeast(h) != h)) {
+    tex->glWidth = PowerOfTwoAtLeast(w);
+    tex->glHeight = PowerOfTwoAtLeast(h);
+    padded = PadPicture(w, h, rgba, tex->glWidth, tex->glHeight);
+    rgba = padded.data();
+  }
   if (e.context) {
     glGenTextures(1, &tex->id);
     glBindTexture(GL_TEXTURE_2D, tex->id);
@@ -266,7 +295,8 @@ zglPTexture NewTexture(int w, int h, const uint8_t* rgba, uint32_t flags) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->glWidth, tex->glHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba);
   }
   e.textures.push_back(std::move(tex));
   return e.textures.back().get();
@@ -880,7 +910,7 @@ ZGL_EXPORT zglPTexture tex_LoadFromFile(const char* fileName, uint32_t transpare
     for (size_t i = 0; i < pic.rgba.size(); i += 4)
       if (pic.rgba[i] == r && pic.rgba[i + 1] == g && pic.rgba[i + 2] == b) pic.rgba[i + 3] = 0;
   }
-  return NewTexture(pic.width, pic.height, pic.rgba.data(), flags);
+  return NewTexture(pic.width, pic.height, pic.rgba.data(), flags, true);
 }
 
 ZGL_EXPORT void tex_SetFrameSize(zglPTexture texture, uint16_t frameWidth, uint16_t frameHeight) {
@@ -908,22 +938,24 @@ ZGL_EXPORT void asprite2d_Draw(zglPTexture texture, float x, float y, float w, f
   const int rows = std::max(1, texture->height / texture->frameHeight);
   // Frames count from 1 in reading order; a frame below 1 shows the first one.
   int index = frame < 1 ? 0 : (frame - 1) % (cols * rows);
-  const float fu = float(texture->frameWidth) / texture->width;
-  const float fv = float(texture->frameHeight) / texture->height;
+  const float fu = float(texture->frameWidth) / texture->glWidth;
+  const float fv = float(texture->frameHeight) / texture->glHeight;
   const float u0 = (index % cols) * fu, v0 = (index / cols) * fv;
   DrawQuad(texture, x, y, w, h, angle, u0, v0, u0 + fu, v0 + fv, alpha, fx);
 }
 
 ZGL_EXPORT void ssprite2d_Draw(zglPTexture texture, float x, float y, float w, float h, float angle,
                                uint8_t alpha, uint32_t fx) {
-  DrawQuad(texture, x, y, w, h, angle, 0, 0, 1, 1, alpha, fx);
+  if (!texture) return;
+  DrawQuad(texture, x, y, w, h, angle, 0, 0, float(texture->width) / texture->glWidth,
+           float(texture->height) / texture->glHeight, alpha, fx);
 }
 
 ZGL_EXPORT void csprite2d_Draw(zglPTexture texture, float x, float y, float w, float h, float angle,
                                const zglTRect* cut, uint8_t alpha, uint32_t fx) {
   if (!texture || !cut) return;
-  DrawQuad(texture, x, y, w, h, angle, cut->X / texture->width, cut->Y / texture->height,
-           (cut->X + cut->W) / texture->width, (cut->Y + cut->H) / texture->height, alpha, fx);
+  DrawQuad(texture, x, y, w, h, angle, cut->X / texture->glWidth, cut->Y / texture->glHeight,
+           (cut->X + cut->W) / texture->glWidth, (cut->Y + cut->H) / texture->glHeight, alpha, fx);
 }
 
 ZGL_EXPORT void fx_SetColorMode(uint32_t mode) {
