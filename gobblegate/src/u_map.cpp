@@ -295,17 +295,22 @@ void DrawWallCells(const TMap& map, float x0, float y0) {
 }
 
 // The walls do not change while a maze lasts, yet there are hundreds of them, drawn again in
-// every portal view. They are drawn once into a picture of their own, shown with one quad.
-// Every wall texel is opaque or clear, and the maze is only ever turned by quarter turns and
-// moved by whole pixels, so each pixel takes the same texel from the picture as from the wall's
-// own frame, and blending the clear ones leaves what is below as it was. The picture's sides
-// are powers of two, like the wall textures', so the renderer draws it the way it draws them.
+// every portal view. They are drawn once into a picture of their own, and each row's runs of
+// walls side by side are shown from it with one quad (a quad over the whole maze would blend
+// every floor pixel for nothing). The maze is only ever turned by quarter turns and moved by
+// whole pixels, so each pixel takes the same texel from the picture as from the wall's own
+// frame. The picture's sides are powers of two, like the wall textures', so the renderer draws
+// it the way it draws them.
+struct WallRun {
+  int32_t x, y, cells;
+};
 struct WallPicture {
   zglPTexture texture = nullptr;
   zglPRenderTarget target = nullptr;
   int32_t side = 0;  // of the texture; 0: none made yet
   const TMap* map = nullptr;
   uint32_t builds = 0;
+  std::vector<WallRun> runs;
 };
 WallPicture Walls;
 
@@ -327,11 +332,20 @@ bool UpdateWallPicture(const TMap& map) {
     zglPTexture texture = tex_CreateZero(uint16_t(side), uint16_t(side), 0, 0x232);
     zglPRenderTarget target = texture && texture->id ? rtarget_Add(texture, 0) : nullptr;
     if (!target) return false;
-    Walls = WallPicture{texture, target, side, nullptr, 0};
+    Walls = WallPicture{texture, target, side, nullptr, 0, {}};
   }
   rtarget_Set(Walls.target);
   DrawWallCells(map, 0, 0);
   rtarget_Set(nullptr);
+  Walls.runs.clear();
+  for (int32_t y = 0; y < map.height; ++y) {
+    for (int32_t x = 0; x < map.width;) {
+      int32_t end = x;
+      while (end < map.width && WallTexture(map.cells[end][y])) ++end;
+      if (end > x) Walls.runs.push_back({x, y, end - x});
+      x = std::max(end, x + 1);
+    }
+  }
   Walls.map = &map;
   Walls.builds = map.builds;
   return true;
@@ -362,7 +376,10 @@ void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angl
   for (int i = 1; i <= 4; ++i)
     if (Ghosts[i].active) DrawGhost(Ghosts[i]);
   if (wallPicture)
-    ssprite2d_Draw(Walls.texture, -8, -8, float(Walls.side), float(Walls.side), 0, 255, FX_BLEND);
+    for (const WallRun& r : Walls.runs) {
+      const zglTRect cut{r.x * 16.0f, r.y * 16.0f, r.cells * 16.0f, 16};
+      csprite2d_Draw(Walls.texture, cut.X - 8, cut.Y - 8, cut.W, cut.H, 0, &cut, 255, FX_BLEND);
+    }
   else
     DrawWallCells(map, -8, -8);
   DrawPortals();
