@@ -198,7 +198,6 @@ void GameLoad() {
   LoadGuiSkin("Data/GUI");
   CurrentState = gsMenu;
   LoadMusic();
-  LoadVoiceLines();
   txView = tex_CreateZero(128, 128, 0, kLinear);
   txZeroMask = LoadTexture("txZeroMask.tga", TEX_NO_COLORKEY, kLinear);
   rtView = rtarget_Add(txView, 0);
@@ -352,6 +351,8 @@ void EnterFromMenu(TPlayer& player) {
     // Training needs a difficulty for the ghosts' speed too: a player who has not chosen one
     // trains on the easiest.
     if (player.difficulty < 1 || player.difficulty > 3) player.difficulty = 1;
+    // Loaded here, where the chase picture follows, rather than when the first line is heard.
+    if (!VoiceLinesLoaded) LoadVoiceLines();
     Level = 0;
     LoadMaze("Data/Maps/demo.bmp", false);
   } else {

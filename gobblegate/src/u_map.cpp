@@ -307,7 +307,7 @@ struct WallRun {
 struct WallPicture {
   zglPTexture texture = nullptr;
   zglPRenderTarget target = nullptr;
-  int32_t side = 0;  // of the texture; 0: none made yet
+  int32_t width = 0, height = 0;  // of the texture; 0: none made yet
   const TMap* map = nullptr;
   uint32_t builds = 0;
   std::vector<WallRun> runs;
@@ -325,14 +325,16 @@ int32_t PowerOfTwoAtLeast(int32_t n) {
 // Brings the picture up to date with the maze; false when the walls are to be drawn one by one.
 // Draws into its own target, so it runs before anything else goes into the frame.
 bool UpdateWallPicture(const TMap& map) {
-  if (Walls.map == &map && Walls.builds == map.builds && Walls.side) return true;
-  const int32_t side = PowerOfTwoAtLeast(std::max(map.width, map.height) * 16);
-  if (side > kWallPictureLimit) return false;
-  if (side > Walls.side) {
-    zglPTexture texture = tex_CreateZero(uint16_t(side), uint16_t(side), 0, 0x232);
+  if (Walls.map == &map && Walls.builds == map.builds && Walls.width) return true;
+  const int32_t width = PowerOfTwoAtLeast(map.width * 16);
+  const int32_t height = PowerOfTwoAtLeast(map.height * 16);
+  if (width > kWallPictureLimit || height > kWallPictureLimit) return false;
+  if (width > Walls.width || height > Walls.height) {
+    const int32_t w = std::max(width, Walls.width), h = std::max(height, Walls.height);
+    zglPTexture texture = tex_CreateZero(uint16_t(w), uint16_t(h), 0, 0x232);
     zglPRenderTarget target = texture && texture->id ? rtarget_Add(texture, 0) : nullptr;
     if (!target) return false;
-    Walls = WallPicture{texture, target, side, nullptr, 0, {}};
+    Walls = WallPicture{texture, target, w, h, nullptr, 0, {}};
   }
   rtarget_Set(Walls.target);
   DrawWallCells(map, 0, 0);

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -760,6 +761,9 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   }
   e.running = true;
   if (e.load) e.load();
+  // Loading leaves the heap holed by freed files and decoded pictures; the pages go back to the
+  // system before the renderer starts taking its own.
+  malloc_trim(0);
   SDL_DisplayMode mode{};
   const double refreshHz =
       SDL_GetWindowDisplayMode(e.window, &mode) == 0 ? double(mode.refresh_rate) : 0.0;
