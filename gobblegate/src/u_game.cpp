@@ -39,8 +39,9 @@ TParticleEngine Particles;
 TEffectSet ScoreSets[3];
 
 zglPTexture txZeroMask, txWeapon, txPortalEnd, txEat, txGobbler, txWalls, txGhost, txGhostScared,
-    txGhostEaten, txSleepWalls, txBadWalls, txPortals, txView;
-zglPRenderTarget rtView;
+    txGhostEaten, txSleepWalls, txBadWalls, txPortals;
+zglPTexture txViews[7];
+zglPRenderTarget rtViews[7];
 zglPSound sndPortalFly, sndNewMsg, sndShoot[3], sndPreMenu, sndWk, sndEnergizer, sndPortalExit[3],
     sndPortalOpen[4];
 
@@ -198,10 +199,9 @@ void GameLoad() {
   LoadGuiSkin("Data/GUI");
   CurrentState = gsMenu;
   LoadMusic();
-  LoadVoiceLines();
-  txView = tex_CreateZero(128, 128, 0, kLinear);
+  for (int i = 1; i <= 6; ++i) txViews[i] = tex_CreateZero(128, 128, 0, kLinear);
   txZeroMask = LoadTexture("txZeroMask.tga", TEX_NO_COLORKEY, kLinear);
-  rtView = rtarget_Add(txView, 0);
+  for (int i = 1; i <= 6; ++i) rtViews[i] = rtarget_Add(txViews[i], 0);
   Level = 1;
   LoadMaze(kMenuMap, false);
   PlayRandomMusic();
@@ -352,6 +352,8 @@ void EnterFromMenu(TPlayer& player) {
     // Training needs a difficulty for the ghosts' speed too: a player who has not chosen one
     // trains on the easiest.
     if (player.difficulty < 1 || player.difficulty > 3) player.difficulty = 1;
+    // Loaded here, where the chase picture follows, rather than when the first line is heard.
+    if (!VoiceLinesLoaded) LoadVoiceLines();
     Level = 0;
     LoadMaze("Data/Maps/demo.bmp", false);
   } else {

@@ -52,8 +52,12 @@ extern TParticleEngine Particles;
 extern TEffectSet ScoreSets[3];  // 10, 100 and 500 points
 
 extern zglPTexture txZeroMask, txWeapon, txPortalEnd, txEat, txGobbler, txWalls, txGhost,
-    txGhostScared, txGhostEaten, txSleepWalls, txBadWalls, txPortals, txView;
-extern zglPRenderTarget rtView;
+    txGhostScared, txGhostEaten, txSleepWalls, txBadWalls, txPortals;
+// The view through each portal, 1..6, has a target of its own: drawing the second view of a
+// frame into the texture the first was shown from would make the renderer finish the frame so
+// far and wait for it first.
+extern zglPTexture txViews[7];
+extern zglPRenderTarget rtViews[7];
 extern zglPSound sndPortalFly, sndNewMsg, sndShoot[3], sndPreMenu, sndWk, sndEnergizer,
     sndPortalExit[3], sndPortalOpen[4];
 

@@ -148,6 +148,7 @@ void BuildMap(TMap& map, const TBitmap& bmp, const std::string& path) {
   };
 
   map.fileName = path;
+  ++map.builds;
   for (int i = 1; i <= 4; ++i) Ghosts[i].active = false;
   map.ghostCount = 0;
   map.width = bmp.width;
@@ -273,7 +274,91 @@ void ResetActors(TMap& map) {
     InitGhost(Ghosts[i], uint8_t(i), RoundI(Ghosts[i].homeX), RoundI(Ghosts[i].homeY));
 }
 
+namespace {
+
+zglPTexture WallTexture(const TCell& c) {
+  return c.kind == ckWall      ? txWalls
+         : c.kind == ckBadWall ? txBadWalls
+         : c.kind == ckDoor    ? txSleepWalls
+                               : nullptr;
+}
+
+// Each wall cell with its frame, with (x0, y0) the top-left corner of cell (0, 0).
+void DrawWallCells(const TMap& map, float x0, float y0) {
+  for (int32_t y = 0; y < map.height; ++y) {
+    for (int32_t x = 0; x < map.width; ++x) {
+      const TCell& c = map.cells[x][y];
+      if (zglPTexture tex = WallTexture(c))
+        asprite2d_Draw(tex, x0 + x * 16.0f, y0 + y * 16.0f, 16, 16, 0, c.mask, 255, FX_BLEND);
+    }
+  }
+}
+
+// The walls do not change while a maze lasts, yet there are hundreds of them, drawn again in
+// every portal view. They are drawn once into a picture of their own, and each row's runs of
+// walls side by side are shown from it with one quad (a quad over the whole maze would blend
+// every floor pixel for nothing). The maze is only ever turned by quarter turns and moved by
+// whole pixels, so each pixel takes the same texel from the picture as from the wall's own
+// frame. The picture's sides are powers of two, like the wall textures', so the renderer draws
+// it the way it draws them.
+struct WallRun {
+  int32_t x, y, cells;
+};
+struct WallPicture {
+  zglPTexture texture = nullptr;
+  zglPRenderTarget target = nullptr;
+  int32_t width = 0, height = 0;  // of the texture; 0: none made yet
+  const TMap* map = nullptr;
+  uint32_t builds = 0;
+  std::vector<WallRun> runs;
+};
+WallPicture Walls;
+
+constexpr int32_t kWallPictureLimit = 1024;  // larger mazes draw their walls one by one
+
+int32_t PowerOfTwoAtLeast(int32_t n) {
+  int32_t p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+// Brings the picture up to date with the maze; false when the walls are to be drawn one by one.
+// Draws into its own target, so it runs before anything else goes into the frame.
+bool UpdateWallPicture(const TMap& map) {
+  if (Walls.map == &map && Walls.builds == map.builds && Walls.width) return true;
+  const int32_t width = PowerOfTwoAtLeast(map.width * 16);
+  const int32_t height = PowerOfTwoAtLeast(map.height * 16);
+  if (width > kWallPictureLimit || height > kWallPictureLimit) return false;
+  if (width > Walls.width || height > Walls.height) {
+    const int32_t w = std::max(width, Walls.width), h = std::max(height, Walls.height);
+    zglPTexture texture = tex_CreateZero(uint16_t(w), uint16_t(h), 0, 0x232);
+    zglPRenderTarget target = texture && texture->id ? rtarget_Add(texture, 0) : nullptr;
+    if (!target) return false;
+    Walls = WallPicture{texture, target, w, h, nullptr, 0, {}};
+  }
+  rtarget_Set(Walls.target);
+  DrawWallCells(map, 0, 0);
+  rtarget_Set(nullptr);
+  Walls.runs.clear();
+  for (int32_t y = 0; y < map.height; ++y) {
+    for (int32_t x = 0; x < map.width;) {
+      int32_t end = x;
+      while (end < map.width && WallTexture(map.cells[end][y])) ++end;
+      if (end > x) Walls.runs.push_back({x, y, end - x});
+      x = std::max(end, x + 1);
+    }
+  }
+  Walls.map = &map;
+  Walls.builds = map.builds;
+  return true;
+}
+
+}  // namespace
+
 void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angle) {
+  // A portal view is drawn into its own target: the picture is made with the frame's maze.
+  const bool wallPicture =
+      depth == 0 ? UpdateWallPicture(map) : Walls.map == &map && Walls.builds == map.builds;
   const zglTCamera2D camera{float(RoundI(offsetX)), float(RoundI(offsetY)), angle, 1, 1};
   cam2d_Set(&camera);
   pr2d_Rect(8, 8, float((map.width - 2) * 16), float((map.height - 2) * 16), 0x111111, 255,
@@ -292,17 +377,13 @@ void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angl
   DrawHeroAndGun(Player);
   for (int i = 1; i <= 4; ++i)
     if (Ghosts[i].active) DrawGhost(Ghosts[i]);
-  for (int32_t y = 0; y < map.height; ++y) {
-    for (int32_t x = 0; x < map.width; ++x) {
-      const TCell& c = map.cells[x][y];
-      zglPTexture tex = c.kind == ckWall      ? txWalls
-                        : c.kind == ckBadWall ? txBadWalls
-                        : c.kind == ckDoor    ? txSleepWalls
-                                              : nullptr;
-      if (tex)
-        asprite2d_Draw(tex, (x - 0.5f) * 16, (y - 0.5f) * 16, 16, 16, 0, c.mask, 255, FX_BLEND);
+  if (wallPicture)
+    for (const WallRun& r : Walls.runs) {
+      const zglTRect cut{r.x * 16.0f, r.y * 16.0f, r.cells * 16.0f, 16};
+      csprite2d_Draw(Walls.texture, cut.X - 8, cut.Y - 8, cut.W, cut.H, 0, &cut, 255, FX_BLEND);
     }
-  }
+  else
+    DrawWallCells(map, -8, -8);
   DrawPortals();
   if (depth == 0) DrawPortalViews(map, camera);
   cam2d_Apply(nullptr);

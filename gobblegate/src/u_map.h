@@ -37,6 +37,7 @@ struct TMap {
   float startY = 0;
   std::vector<std::vector<TCell>> cells;  // [column][row]
   std::string fileName;
+  uint32_t builds = 0;  // counts BuildMap calls: a drawing kept of an older maze is stale
 };
 
 // A decoded bitmap: red, green, blue per pixel, rows top to bottom.

@@ -113,9 +113,12 @@ std::string ToCp1251(const std::string& utf8) {
   return out;
 }
 
+bool VoiceLinesLoaded = false;
+
 void LoadVoiceLines() {
   for (int n = 1; n <= kVoiceLineCount; ++n)
     VoiceLines[n].voice = snd_LoadFromFile(("Data/Voice/" + std::to_string(n) + ".wav").c_str(), 1);
+  VoiceLinesLoaded = true;
 }
 
 void AddMessage(const std::string& text, int32_t factor, uint8_t chain) {
@@ -128,6 +131,7 @@ void AddMessage(const std::string& text, int32_t factor, uint8_t chain) {
 
 void ShowNextTutorialLine() {
   if (TutorialStep >= kVoiceLineCount) return;
+  if (!VoiceLinesLoaded) LoadVoiceLines();
   ++TutorialStep;
   const TVoiceLine& line = VoiceLines[TutorialStep];
   AddMessage(line.text, line.factor, line.chain ? 1 : 0);

@@ -40,7 +40,10 @@ extern TVoiceLine VoiceLines[kVoiceLineCount + 1];  // 1..16
 // Turns UTF-8 text into Windows-1251 (letters it lacks become '?').
 std::string ToCp1251(const std::string& utf8);
 
+// The spoken lines are heard only in the training: they are loaded when it starts (or when a
+// maze first shows a line), not with the game.
 void LoadVoiceLines();
+extern bool VoiceLinesLoaded;
 // Appends a message; with the queue full the oldest message makes room.
 void AddMessage(const std::string& text, int32_t factor, uint8_t chain);
 // Queues the next tutorial line and plays the chime and its voice; past the last line nothing.

@@ -173,7 +173,7 @@ void DrawPortalViews(TMap& map, const zglTCamera2D& camera) {
       continue;
     }
     if (look.render) {
-      rtarget_Set(rtView);
+      rtarget_Set(rtViews[i]);
       DrawMaze(map, 1, q.x * 16 - kViewSize / 2, q.y * 16 - kViewSize / 2, 0);
       // Only what lies in front of the partner shows: the mask cuts the view's alpha.
       fx_SetColorMask(false, false, false, true);
@@ -185,7 +185,7 @@ void DrawPortalViews(TMap& map, const zglTCamera2D& camera) {
       rtarget_Set(nullptr);
       cam2d_Set(&camera);
       ssprite2d_Draw(
-          txView, p.x * 16 - kViewSize / 2, p.y * 16 - kViewSize / 2, kViewSize, kViewSize,
+          txViews[i], p.x * 16 - kViewSize / 2, p.y * 16 - kViewSize / 2, kViewSize, kViewSize,
           camera.Angle + 180 + float(p.direction - q.direction - Player.viewAngle), 255, FX_BLEND);
     }
     q.glow = look.glow;

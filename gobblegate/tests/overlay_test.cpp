@@ -297,6 +297,23 @@ TEST_F(OverlayTest, ChainedLinesFollowEachOtherAndRunOut) {
   EXPECT_EQ(MessageQueue[0].text, VoiceLines[4].text);
 }
 
+TEST_F(OverlayTest, TheFirstLineLoadsTheVoicesOnceWhenTheGameHasNot) {
+  // The game leaves the voices to the training; a maze showing a line before that must not
+  // play it silent.
+  for (TVoiceLine& l : VoiceLines) l.voice = nullptr;
+  VoiceLinesLoaded = false;
+  ShowNextTutorialLine();
+  ASSERT_EQ(LoadedSounds.size(), 16u);
+  ASSERT_NE(VoiceLines[1].voice, nullptr);
+  const auto plays = Of("play");
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_EQ(plays[1].sound, VoiceLines[1].voice);
+  // The next line plays what was loaded, without loading again.
+  ShowNextTutorialLine();
+  EXPECT_EQ(LoadedSounds.size(), 16u);
+  EXPECT_EQ(Of("play").back().sound, VoiceLines[2].voice);
+}
+
 TEST_F(OverlayTest, TutorialLinesAndQueueLimits) {
   EXPECT_EQ(VoiceLines[1].text, ToCp1251("Добро пожаловать в центр исследования порталов!"));
   EXPECT_EQ(VoiceLines[16].text, ToCp1251("Замечательно!"));

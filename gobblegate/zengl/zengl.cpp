@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,11 +39,23 @@ struct zglTRenderTarget {
   uint8_t flags = 0;
 };
 
+// A voice of a streamed sound: its own place in the stream and the buffers queued on its source.
+struct zglTStreamVoice {
+  zgl::OggStream decoder;
+  std::array<ALuint, 4> buffers{};
+  bool loop = false;
+  bool active = false;  // refilled while it plays; a stop or the end lets it go
+};
+
 struct zglTSound {
   std::string name;
   ALuint buffer = 0;
   std::vector<ALuint> sources;
   std::vector<bool> looping;
+  // Ogg Vorbis is kept as its file and decoded while it plays: a track of music decoded whole
+  // is tens of megabytes and takes longer to decode than the game takes to start.
+  std::vector<uint8_t> ogg;
+  std::vector<std::unique_ptr<zglTStreamVoice>> streams;  // one a voice, for a streamed sound
 };
 
 namespace {
@@ -239,11 +252,40 @@ void Primitive(bool blend, uint32_t colour, uint8_t alpha) {
   SetColour(colour, alpha);
 }
 
-zglPTexture NewTexture(int w, int h, const uint8_t* rgba, uint32_t flags) {
+int PowerOfTwoAtLeast(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+// The picture in the top-left corner of a `potW` x `potH` one, its last column and row repeated
+// to the edges, so that sampling past its sides gives what clamping to its edge would.
+std::vector<uint8_t> PadPicture(int w, int h, const uint8_t* rgba, int potW, int potH) {
+  std::vector<uint8_t> out(size_t(potW) * potH * 4);
+  for (int y = 0; y < potH; ++y) {
+    const uint8_t* src = rgba + size_t(std::min(y, h - 1)) * w * 4;
+    uint8_t* dst = &out[size_t(y) * potW * 4];
+    std::copy_n(src, size_t(w) * 4, dst);
+    for (int x = w; x < potW; ++x) std::copy_n(src + size_t(w - 1) * 4, 4, dst + size_t(x) * 4);
+  }
+  return out;
+}
+
+// `pad`: a picture of other sides than powers of two goes into a texture that has them, as the
+// others do. The software renderer builds its drawing code for each kind of texture it meets,
+// and each kind costs the first frame tens of milliseconds.
+zglPTexture NewTexture(int w, int h, const uint8_t* rgba, uint32_t flags, bool pad = false) {
   Engine& e = E();
   auto tex = std::make_unique<zglTTexture>();
-  tex->width = tex->frameWidth = w;
-  tex->height = tex->frameHeight = h;
+  tex->width = tex->frameWidth = tex->glWidth = w;
+  tex->height = tex->frameHeight = tex->glHeight = h;
+  std::vector<uint8_t> padded;
+  if (pad && w > 0 && h > 0 && (PowerOfTwoAtLeast(w) != w || PowerOfTwoAtLeast(h) != h)) {
+    tex->glWidth = PowerOfTwoAtLeast(w);
+    tex->glHeight = PowerOfTwoAtLeast(h);
+    padded = PadPicture(w, h, rgba, tex->glWidth, tex->glHeight);
+    rgba = padded.data();
+  }
   if (e.context) {
     glGenTextures(1, &tex->id);
     glBindTexture(GL_TEXTURE_2D, tex->id);
@@ -254,7 +296,8 @@ zglPTexture NewTexture(int w, int h, const uint8_t* rgba, uint32_t flags) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->glWidth, tex->glHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba);
   }
   e.textures.push_back(std::move(tex));
   return e.textures.back().get();
@@ -623,6 +666,61 @@ void ForVoices(zglPSound sound, int32_t id, F f) {
     if (id == 0 || size_t(id) == i + 1) f(i, sound->sources[i]);
 }
 
+// Each buffer of a stream holds about a fifth of a second: the four stay ahead of the sound
+// through any frame the game takes, and decoding one costs a fraction of a millisecond.
+constexpr size_t kStreamFrames = 8192;
+
+// Decodes the next piece of a voice's stream into `buffer`, going round to the start when it
+// loops. False when nothing is left to hear.
+bool FillStreamBuffer(zglTStreamVoice& voice, ALuint buffer) {
+  const int channels = voice.decoder.Channels();
+  std::vector<int16_t> pcm(kStreamFrames * size_t(channels));
+  size_t got = voice.decoder.Read(pcm.data(), pcm.size());
+  if (got < pcm.size() && voice.loop && voice.decoder.Rewind())
+    got += voice.decoder.Read(pcm.data() + got, pcm.size() - got);
+  if (got == 0) return false;
+  alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+               ALsizei(got * 2), voice.decoder.SampleRate());
+  return true;
+}
+
+// Starts a streamed voice from its first sample on its (stopped) source.
+void StartStream(zglPSound sound, size_t index, bool loop) {
+  zglTStreamVoice& voice = *sound->streams[index];
+  const ALuint src = sound->sources[index];
+  alSourcei(src, AL_BUFFER, 0);
+  voice.loop = loop;
+  voice.active = voice.decoder.Open(sound->ogg.data(), sound->ogg.size());
+  if (!voice.active) return;
+  for (ALuint buffer : voice.buffers)
+    if (FillStreamBuffer(voice, buffer)) alSourceQueueBuffers(src, 1, &buffer);
+}
+
+// Gives every playing streamed voice back the buffers it has played, filled with what follows.
+void PumpStreams() {
+  for (auto& sound : E().sounds) {
+    for (size_t i = 0; i < sound->streams.size(); ++i) {
+      zglTStreamVoice& voice = *sound->streams[i];
+      if (!voice.active) continue;
+      const ALuint src = sound->sources[i];
+      ALint processed = 0;
+      alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
+      for (; processed > 0; --processed) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(src, 1, &buffer);
+        if (FillStreamBuffer(voice, buffer)) alSourceQueueBuffers(src, 1, &buffer);
+      }
+      ALint queued = 0, state = 0;
+      alGetSourcei(src, AL_BUFFERS_QUEUED, &queued);
+      alGetSourcei(src, AL_SOURCE_STATE, &state);
+      if (queued == 0)
+        voice.active = false;  // played to its end
+      else if (state == AL_STOPPED)
+        alSourcePlay(src);  // a stall longer than the queue ran it dry: go on from here
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -663,6 +761,9 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   }
   e.running = true;
   if (e.load) e.load();
+  // Loading leaves the heap holed by freed files and decoded pictures; the pages go back to the
+  // system before the renderer starts taking its own.
+  malloc_trim(0);
   SDL_DisplayMode mode{};
   const double refreshHz =
       SDL_GetWindowDisplayMode(e.window, &mode) == 0 ? double(mode.refresh_rate) : 0.0;
@@ -671,6 +772,7 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   while (e.running) {
     PollEvents();
     if (!e.running) break;
+    if (e.soundOn) PumpStreams();
     const double elapsed = clock.StartFrame(NowMs());
     if (e.update) e.update(elapsed);
     e.input.EndUpdate();
@@ -691,6 +793,8 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   for (auto& s : e.sounds) {
     if (!s->sources.empty()) alDeleteSources(ALsizei(s->sources.size()), s->sources.data());
     if (s->buffer) alDeleteBuffers(1, &s->buffer);
+    for (auto& voice : s->streams)
+      alDeleteBuffers(ALsizei(voice->buffers.size()), voice->buffers.data());
   }
   e.sounds.clear();
   if (e.alContext) {
@@ -810,7 +914,7 @@ ZGL_EXPORT zglPTexture tex_LoadFromFile(const char* fileName, uint32_t transpare
     for (size_t i = 0; i < pic.rgba.size(); i += 4)
       if (pic.rgba[i] == r && pic.rgba[i + 1] == g && pic.rgba[i + 2] == b) pic.rgba[i + 3] = 0;
   }
-  return NewTexture(pic.width, pic.height, pic.rgba.data(), flags);
+  return NewTexture(pic.width, pic.height, pic.rgba.data(), flags, true);
 }
 
 ZGL_EXPORT void tex_SetFrameSize(zglPTexture texture, uint16_t frameWidth, uint16_t frameHeight) {
@@ -838,22 +942,24 @@ ZGL_EXPORT void asprite2d_Draw(zglPTexture texture, float x, float y, float w, f
   const int rows = std::max(1, texture->height / texture->frameHeight);
   // Frames count from 1 in reading order; a frame below 1 shows the first one.
   int index = frame < 1 ? 0 : (frame - 1) % (cols * rows);
-  const float fu = float(texture->frameWidth) / texture->width;
-  const float fv = float(texture->frameHeight) / texture->height;
+  const float fu = float(texture->frameWidth) / texture->glWidth;
+  const float fv = float(texture->frameHeight) / texture->glHeight;
   const float u0 = (index % cols) * fu, v0 = (index / cols) * fv;
   DrawQuad(texture, x, y, w, h, angle, u0, v0, u0 + fu, v0 + fv, alpha, fx);
 }
 
 ZGL_EXPORT void ssprite2d_Draw(zglPTexture texture, float x, float y, float w, float h, float angle,
                                uint8_t alpha, uint32_t fx) {
-  DrawQuad(texture, x, y, w, h, angle, 0, 0, 1, 1, alpha, fx);
+  if (!texture) return;
+  DrawQuad(texture, x, y, w, h, angle, 0, 0, float(texture->width) / texture->glWidth,
+           float(texture->height) / texture->glHeight, alpha, fx);
 }
 
 ZGL_EXPORT void csprite2d_Draw(zglPTexture texture, float x, float y, float w, float h, float angle,
                                const zglTRect* cut, uint8_t alpha, uint32_t fx) {
   if (!texture || !cut) return;
-  DrawQuad(texture, x, y, w, h, angle, cut->X / texture->width, cut->Y / texture->height,
-           (cut->X + cut->W) / texture->width, (cut->Y + cut->H) / texture->height, alpha, fx);
+  DrawQuad(texture, x, y, w, h, angle, cut->X / texture->glWidth, cut->Y / texture->glHeight,
+           (cut->X + cut->W) / texture->glWidth, (cut->Y + cut->H) / texture->glHeight, alpha, fx);
 }
 
 ZGL_EXPORT void fx_SetColorMode(uint32_t mode) {
@@ -1002,16 +1108,14 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
     return nullptr;
   }
   zgl::Pcm pcm;
-  bool ok = false;
+  bool ok = false, streamed = false;
   std::string error = "cannot be read";
   std::vector<uint8_t> bytes;
   if (zgl::ReadWholeFile(real, bytes)) {
     if (real.size() > 4 && strcasecmp(real.c_str() + real.size() - 4, ".ogg") == 0) {
       error = "not Ogg Vorbis";
-      if (auto decoded = zgl::DecodeOgg(bytes.data(), bytes.size())) {
-        pcm = std::move(*decoded);
-        ok = true;
-      }
+      zgl::OggStream probe;
+      ok = streamed = probe.Open(bytes.data(), bytes.size());
     } else {
       decoders::Sound wav;
       if (decoders::ReadWav(bytes.data(), bytes.size(), wav, error)) {
@@ -1031,7 +1135,14 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
   sound->name = name;
   const int voices = std::max(1, sourceCount);
   sound->looping.assign(voices, false);
-  if (e.soundOn) {
+  if (e.soundOn && streamed) {
+    sound->ogg = std::move(bytes);
+    for (int i = 0; i < voices; ++i) {
+      sound->sources.push_back(NewSource());
+      auto& voice = sound->streams.emplace_back(std::make_unique<zglTStreamVoice>());
+      alGenBuffers(ALsizei(voice->buffers.size()), voice->buffers.data());
+    }
+  } else if (e.soundOn) {
     alGenBuffers(1, &sound->buffer);
     alBufferData(sound->buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
                  pcm.samples.data(), ALsizei(pcm.samples.size() * 2), pcm.sampleRate);
@@ -1061,7 +1172,9 @@ ZGL_EXPORT int32_t snd_Play(zglPSound sound, bool loop, float, float, float) {
   }
   const ALuint src = sound->sources[voice];
   alSourceStop(src);
-  alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  // A stream goes round by itself: looping its source would repeat only what is queued.
+  if (!sound->streams.empty()) StartStream(sound, voice, loop);
+  alSourcei(src, AL_LOOPING, loop && sound->streams.empty() ? AL_TRUE : AL_FALSE);
   alSourcef(src, AL_PITCH, 1.0f);
   alSourcef(src, AL_GAIN, 1.0f);
   alSourcePlay(src);
@@ -1078,6 +1191,7 @@ ZGL_EXPORT void snd_Stop(zglPSound sound, int32_t id) {
   ForVoices(sound, id, [&](size_t i, ALuint src) {
     alSourceStop(src);
     sound->looping[i] = false;
+    if (i < sound->streams.size()) sound->streams[i]->active = false;
   });
 }
 

@@ -13,6 +13,9 @@ struct zglTTexture {
   int width = 0, height = 0;
   int frameWidth = 0, frameHeight = 0;
   bool flipped = false;  // a render target's texture holds its rows bottom-up
+  // The GL texture's own size: a loaded picture of other sides than powers of two lies in the
+  // top-left corner of one that has them.
+  int glWidth = 0, glHeight = 0;
 };
 struct zglTRenderTarget;
 struct zglTSound;

@@ -45,25 +45,66 @@ long Tell(void* from) {
 
 }  // namespace
 
-std::optional<Pcm> DecodeOgg(const uint8_t* data, size_t size) {
-  Source source{data, size, 0};
-  OggVorbis_File vf;
-  if (ov_open_callbacks(&source, &vf, nullptr, 0, ov_callbacks{Read, Seek, nullptr, Tell}) != 0)
-    return std::nullopt;
-  Pcm pcm;
-  const vorbis_info* info = ov_info(&vf, -1);
-  pcm.sampleRate = int(info->rate);
-  pcm.channels = info->channels;
-  char buffer[16384];
-  int section = 0;
-  for (;;) {
-    const long n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
-    if (n <= 0) break;
-    const int16_t* s = reinterpret_cast<const int16_t*>(buffer);
-    pcm.samples.insert(pcm.samples.end(), s, s + n / 2);
+// The decoder keeps a pointer to its source: both live together, apart from the stream object.
+struct OggStream::State {
+  Source source{nullptr, 0, 0};
+  OggVorbis_File file{};
+  ~State() { ov_clear(&file); }
+};
+
+OggStream::OggStream() = default;
+OggStream::~OggStream() = default;
+
+bool OggStream::Open(const uint8_t* data, size_t size) {
+  state_.reset();
+  rate_ = channels_ = 0;
+  auto state = std::make_unique<State>();
+  state->source = Source{data, size, 0};
+  if (ov_open_callbacks(&state->source, &state->file, nullptr, 0,
+                        ov_callbacks{zgl::Read, Seek, nullptr, Tell}) != 0) {
+    // A failed open leaves nothing to clear.
+    std::memset(&state->file, 0, sizeof state->file);
+    return false;
   }
-  ov_clear(&vf);
-  if (pcm.channels < 1 || pcm.channels > 2) return std::nullopt;
+  const vorbis_info* info = ov_info(&state->file, -1);
+  if (!info || info->channels < 1 || info->channels > 2) return false;
+  rate_ = int(info->rate);
+  channels_ = info->channels;
+  state_ = std::move(state);
+  return true;
+}
+
+bool OggStream::IsOpen() const {
+  return state_ != nullptr;
+}
+
+size_t OggStream::Read(int16_t* out, size_t count) {
+  if (!state_) return 0;
+  count -= count % size_t(channels_);
+  size_t done = 0;
+  int section = 0;
+  while (done < count) {
+    const long n = ov_read(&state_->file, reinterpret_cast<char*>(out + done),
+                           int(std::min<size_t>((count - done) * 2, 1 << 20)), 0, 2, 1, &section);
+    if (n <= 0) break;
+    done += size_t(n) / 2;
+  }
+  return done;
+}
+
+bool OggStream::Rewind() {
+  return state_ && ov_pcm_seek(&state_->file, 0) == 0;
+}
+
+std::optional<Pcm> DecodeOgg(const uint8_t* data, size_t size) {
+  OggStream stream;
+  if (!stream.Open(data, size)) return std::nullopt;
+  Pcm pcm;
+  pcm.sampleRate = stream.SampleRate();
+  pcm.channels = stream.Channels();
+  int16_t buffer[8192];
+  while (const size_t n = stream.Read(buffer, std::size(buffer)))
+    pcm.samples.insert(pcm.samples.end(), buffer, buffer + n);
   return pcm;
 }
 
