@@ -292,12 +292,18 @@ void GroundCache::Redraw(const TOGameMap& map) {
   canvas_.Begin();
   glClear(GL_COLOR_BUFFER_BIT);
   Snow.Fill(kItemMargin, kItemMargin, 0, 0, canvas_.Width(), canvas_.Height());
-  for (int32_t x = 0; x < columns_; ++x)
+  for (int32_t x = 0; x < columns_; ++x) {
     for (int32_t y = 0; y < rows_; ++y)
       if (present_[static_cast<size_t>(x) * rows_ + y]) {
         Look(x, y) = LookOf(map, x, y);
         DrawGround(Look(x, y), static_cast<float>(At(x)), static_cast<float>(At(y)));
       }
+    // A software GL keeps every queued quad with a copy of its texture state until the drawing
+    // is done: the whole maze at once queued some 40 MB. Done column by column, one column's worth
+    // is held at a time. (glFlush would not do: each flush while the last is still drawing starts
+    // another queue, and the GL keeps those for good.)
+    glFinish();
+  }
   canvas_.End();
 }
 
