@@ -152,6 +152,9 @@ void DeleteBitmapFont(uint32_t& base) {
 }
 
 void DrawGameScreen() {
+  // The menu's picture is a whole window of pixels (8 MB full screen) that play never shows; the
+  // menu draws it again, the same, when it next comes up.
+  MenuBackdrop.Release();
   DrawMap();
   const uint32_t results[4] = {0, LoseLifeImage, LoseGameImage, WinImage};
   if (RoundResult >= 1 && RoundResult <= 3)
