@@ -387,7 +387,12 @@ bool GroundCache::Draw(const TOGameMap& map, int32_t firstRow, int32_t lastRow) 
         was = now;
         changed.emplace_back(x, y);
       }
-    if (tilesChanged) {
+    // A new game puts back every item the last one took: hundreds of corners. Each mend draws
+    // into the canvas apart, and a software GL starts a new queue for each one while the last is
+    // still drawing, and keeps every queue it ever started: 19 MB for good, measured. More than a
+    // few corners are drawn afresh with the rest, column by column.
+    constexpr size_t kMostMends = 8;
+    if (tilesChanged || changed.size() > kMostMends) {
       Redraw(map);
     } else {
       for (const auto& [x, y] : changed) Mend(x, y);
