@@ -165,6 +165,9 @@ Handle CreateContext(Handle dc);
 bool MakeCurrent(Handle dc, Handle context);  // (0, 0) makes no context current
 bool DeleteContext(Handle context);
 void SwapBuffers(Handle dc);
+// Shows the clear colour over the whole picture, at once, while the start-up is still loading.
+// Not one of the game's frames: the harness neither counts it nor captures it.
+void ShowClearedPicture(Handle dc);
 // Whether the driver lets us set the swap interval (it may not: a virtual X server cannot).
 bool SwapControlAvailable();
 int GetSwapInterval();

@@ -610,6 +610,14 @@ void SwapBuffers(Handle dc) {
   BeginPicture();
 }
 
+void ShowClearedPicture(Handle dc) {
+  if (dc != kDcHandle || !window.sdl || !context) return;
+  glClear(GL_COLOR_BUFFER_BIT);
+  picture.Present();
+  SDL_GL_SwapWindow(window.sdl);
+  BeginPicture();
+}
+
 bool SwapControlAvailable() {
   if (swapControl < 0) {
     if (!context) return false;

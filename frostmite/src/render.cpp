@@ -152,6 +152,9 @@ void DeleteBitmapFont(uint32_t& base) {
 }
 
 void DrawGameScreen() {
+  // The menu's picture is a whole window of pixels (8 MB full screen) that play never shows; the
+  // menu draws it again, the same, when it next comes up.
+  MenuBackdrop.Release();
   DrawMap();
   const uint32_t results[4] = {0, LoseLifeImage, LoseGameImage, WinImage};
   if (RoundResult >= 1 && RoundResult <= 3)
@@ -292,12 +295,18 @@ void GroundCache::Redraw(const TOGameMap& map) {
   canvas_.Begin();
   glClear(GL_COLOR_BUFFER_BIT);
   Snow.Fill(kItemMargin, kItemMargin, 0, 0, canvas_.Width(), canvas_.Height());
-  for (int32_t x = 0; x < columns_; ++x)
+  for (int32_t x = 0; x < columns_; ++x) {
     for (int32_t y = 0; y < rows_; ++y)
       if (present_[static_cast<size_t>(x) * rows_ + y]) {
         Look(x, y) = LookOf(map, x, y);
         DrawGround(Look(x, y), static_cast<float>(At(x)), static_cast<float>(At(y)));
       }
+    // A software GL keeps every queued quad with a copy of its texture state until the drawing
+    // is done: the whole maze at once queued some 40 MB. Done column by column, one column's worth
+    // is held at a time. (glFlush would not do: each flush while the last is still drawing starts
+    // another queue, and the GL keeps those for good.)
+    glFinish();
+  }
   canvas_.End();
 }
 
@@ -378,7 +387,12 @@ bool GroundCache::Draw(const TOGameMap& map, int32_t firstRow, int32_t lastRow) 
         was = now;
         changed.emplace_back(x, y);
       }
-    if (tilesChanged) {
+    // A new game puts back every item the last one took: hundreds of corners. Each mend draws
+    // into the canvas apart, and a software GL starts a new queue for each one while the last is
+    // still drawing, and keeps every queue it ever started: 19 MB for good, measured. More than a
+    // few corners are drawn afresh with the rest, column by column.
+    constexpr size_t kMostMends = 8;
+    if (tilesChanged || changed.size() > kMostMends) {
       Redraw(map);
     } else {
       for (const auto& [x, y] : changed) Mend(x, y);

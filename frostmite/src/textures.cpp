@@ -160,12 +160,53 @@ bool LoadPngTexture(const std::string& name, uint32_t& texture) {
   // A damaged file is refused like a missing one: the game goes on with an empty slot.
   if (DecodePngFile(name, pixels) != PngResult::Ok) return false;
   texture = UploadTexture(static_cast<uint16_t>(pixels.width), static_cast<uint16_t>(pixels.height),
-                          GL_RGBA, pixels.rgba.data());
+                          GL_RGBA, pixels.rgba.data(), TextureLevels::FirstOnly);
   RegisterTexture(texture);
   return true;
 }
 
-uint32_t UploadTexture(uint16_t width, uint16_t height, uint32_t format, const void* pixels) {
+namespace {
+
+bool PowerOfTwo(int n) {
+  return n > 0 && (n & (n - 1)) == 0;
+}
+
+// The first level gluBuild2DMipmaps makes, uploaded alone into the bound texture. Sides that are
+// powers of two already are taken as they are; other pictures go through a scratch chain, so
+// that the scaling is the library's own to the last bit.
+void UploadFirstLevel(uint16_t width, uint16_t height, uint32_t format, GLint components,
+                      const void* pixels) {
+  if (PowerOfTwo(width) && PowerOfTwo(height)) {
+    glTexImage2D(GL_TEXTURE_2D, 0, components, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    return;
+  }
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  GLuint scratch = 0;
+  glGenTextures(1, &scratch);
+  glBindTexture(GL_TEXTURE_2D, scratch);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format, GL_UNSIGNED_BYTE, pixels);
+  GLint scaledWidth = 0, scaledHeight = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &scaledWidth);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &scaledHeight);
+  const size_t channels = format == GL_RGBA ? 4 : 3;
+  std::vector<uint8_t> scaled(static_cast<size_t>(scaledWidth) * scaledHeight * channels);
+  GLint packAlignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (!scaled.empty()) glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, scaled.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+  glDeleteTextures(1, &scratch);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  if (!scaled.empty())
+    glTexImage2D(GL_TEXTURE_2D, 0, components, scaledWidth, scaledHeight, 0, format,
+                 GL_UNSIGNED_BYTE, scaled.data());
+}
+
+}  // namespace
+
+uint32_t UploadTexture(uint16_t width, uint16_t height, uint32_t format, const void* pixels,
+                       TextureLevels levels) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -175,8 +216,11 @@ uint32_t UploadTexture(uint16_t width, uint16_t height, uint32_t format, const v
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gluBuild2DMipmaps(GL_TEXTURE_2D, format == GL_RGBA ? GL_RGBA : 3, width, height, format,
-                    GL_UNSIGNED_BYTE, pixels);
+  const GLint components = format == GL_RGBA ? GL_RGBA : 3;
+  if (levels == TextureLevels::FirstOnly)
+    UploadFirstLevel(width, height, format, components, pixels);
+  else
+    gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format, GL_UNSIGNED_BYTE, pixels);
   return texture;
 }
 

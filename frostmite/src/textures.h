@@ -31,8 +31,14 @@ PngResult DecodePngFile(const std::string& path, TexturePixels& out);
 
 bool LoadTexture(const std::string& name, uint32_t& texture);
 bool LoadPngTexture(const std::string& name, uint32_t& texture);
+// Which levels a texture gets. The first level is the same either way: the picture scaled to the
+// nearest powers of two by gluBuild2DMipmaps. A texture minified with GL_LINEAR, as every texture
+// here is, never reads the other levels, and the chain holds twice the first level's memory in a
+// software GL.
+enum class TextureLevels { MipmapChain, FirstOnly };
 // format: GL_RGBA or GL_RGB.
-uint32_t UploadTexture(uint16_t width, uint16_t height, uint32_t format, const void* pixels);
+uint32_t UploadTexture(uint16_t width, uint16_t height, uint32_t format, const void* pixels,
+                       TextureLevels levels = TextureLevels::MipmapChain);
 void RegisterTexture(uint32_t texture);
 void ReleaseTextures();
 

@@ -206,6 +206,9 @@ bool CreateGameWindow(int32_t width, int32_t height, int32_t herz, int32_t bits,
   LastStepTime = static_cast<uint32_t>(GetTimeMs()) - 25;
 
   if (!InitOpenGL()) return false;
+  // Loading takes a good part of a second with a software GL; until the loading frame the new
+  // window would show black or whatever lay under it. It shows the loading frame's white.
+  ShowClearedPicture(DeviceContext);
   LoadResources();
   return true;
 }

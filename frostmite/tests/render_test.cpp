@@ -280,6 +280,11 @@ TEST_F(GameScreen, CachedGroundLeavesTheSamePixelsAsCellByCell) {
   EXPECT_TRUE(same("after taking and placing", 11 * 28));
   BonusType = 3;
   EXPECT_TRUE(same("after the bonus changed", 5));
+  // A new game puts back every item the last one took, hundreds at once.
+  for (int x = 0; x < 28; ++x)
+    for (int y = 0; y < 31; ++y)
+      if ((x + y) % 3 == 1) TheMap.Objects[x][y] = kObjPoint;
+  EXPECT_TRUE(same("after a new game put the items back", 20));
   // A new level (other tiles) draws the whole ground again.
   TheMap.Cells[4][4].TileCol = 3;
   EXPECT_TRUE(same("after a tile changed", 40));

@@ -75,5 +75,54 @@ TEST_F(GlContext, OddSizedPictureBecomesAPowerOfTwoMipmapChain) {
   EXPECT_FALSE(glIsTexture(tex));
 }
 
+// The first level of a texture and its size, as the GL holds it.
+std::vector<uint8_t> FirstLevel(uint32_t texture, GLint& width, GLint& height) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (!texels.empty()) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  return texels;
+}
+
+TEST_F(GlContext, FirstLevelAloneIsTheChainsFirstLevel) {
+  // What the game draws must not change when it keeps only the first level: sides that are
+  // powers of two, sides that are scaled up or down, the sizes of the game's own pictures.
+  const struct {
+    int w, h;
+  } sizes[] = {{64, 128}, {1, 1}, {100, 60}, {28, 28}, {112, 224}, {800, 600}, {3, 5}, {256, 6}};
+  uint32_t seed = 12345;
+  for (const auto& size : sizes) {
+    std::vector<uint8_t> px(static_cast<size_t>(size.w) * size.h * 4);
+    for (uint8_t& b : px) {
+      seed = seed * 1664525u + 1013904223u;
+      b = static_cast<uint8_t>(seed >> 24);
+    }
+    const auto w = static_cast<uint16_t>(size.w), h = static_cast<uint16_t>(size.h);
+    const uint32_t chain = UploadTexture(w, h, GL_RGBA, px.data(), TextureLevels::MipmapChain);
+    const uint32_t first = UploadTexture(w, h, GL_RGBA, px.data(), TextureLevels::FirstOnly);
+    // Scaled pictures go through a scratch texture; the new one is left bound all the same.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<uint32_t>(bound), first) << size.w << " x " << size.h;
+    RegisterTexture(chain);
+    RegisterTexture(first);
+    GLint cw = 0, ch = 0, fw = 0, fh = 0;
+    const auto chainTexels = FirstLevel(chain, cw, ch);
+    const auto firstTexels = FirstLevel(first, fw, fh);
+    EXPECT_EQ(fw, cw) << size.w << " x " << size.h;
+    EXPECT_EQ(fh, ch) << size.w << " x " << size.h;
+    EXPECT_TRUE(chainTexels == firstTexels) << size.w << " x " << size.h;
+    GLint secondWidth = -1;
+    glBindTexture(GL_TEXTURE_2D, first);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &secondWidth);
+    if (size.w > 1 || size.h > 1) {
+      EXPECT_EQ(secondWidth, 0) << size.w << " x " << size.h;
+    }
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
 }  // namespace frostmite
