@@ -78,8 +78,9 @@ void Stop(pid_t pid) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: frame_meter [--warmup S] [--seconds S] [--input COMMAND] PROGRAM [ARGS...]\n");
+  std::fprintf(
+      stderr,
+      "usage: frame_meter [--warmup S] [--seconds S] [--input COMMAND] PROGRAM [ARGS...]\n");
   return 2;
 }
 
