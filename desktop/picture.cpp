@@ -6,6 +6,29 @@
 
 namespace desktop {
 
+void DrawTarget::Enter(unsigned framebuffer, int width, int height) {
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
+  glGetIntegerv(GL_VIEWPORT, viewport_);
+  glGetFloatv(GL_PROJECTION_MATRIX, projection_);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelview_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void DrawTarget::Leave() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer_));
+  glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(projection_);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(modelview_);
+}
+
 PictureFrame::~PictureFrame() = default;  // the context owns the objects; Release() frees them
 
 void PictureFrame::Release() {

@@ -8,6 +8,21 @@
 
 namespace desktop {
 
+// Drawing for a while into an off-screen framebuffer of width x height, origin top left, and then
+// back to whatever was being drawn before: the frame may itself be going into the letterboxed
+// picture's framebuffer rather than the window's, so the framebuffer, viewport and both matrices
+// in use are remembered at Enter() and given back at Leave().
+class DrawTarget {
+ public:
+  void Enter(unsigned framebuffer, int width, int height);
+  void Leave() const;
+
+ private:
+  int framebuffer_ = 0;
+  int viewport_[4] = {};
+  float projection_[16] = {}, modelview_[16] = {};
+};
+
 class PictureFrame {
  public:
   PictureFrame() = default;

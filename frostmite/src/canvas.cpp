@@ -49,28 +49,11 @@ bool Canvas::Resize(int width, int height, bool repeat) {
 }
 
 void Canvas::Begin() {
-  // The frame may be going into the letterboxed picture's own framebuffer, not the window's:
-  // whatever it was, drawing goes back there afterwards.
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFramebuffer_);
-  glGetIntegerv(GL_VIEWPORT, savedViewport_);
-  glGetFloatv(GL_PROJECTION_MATRIX, savedProjection_);
-  glGetFloatv(GL_MODELVIEW_MATRIX, savedModelview_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, width_, height_);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, width_, height_, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  target_.Enter(fbo_, width_, height_);
 }
 
 void Canvas::End() {
-  glBindFramebuffer(GL_FRAMEBUFFER, savedFramebuffer_);
-  glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(savedProjection_);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(savedModelview_);
+  target_.Leave();
 }
 
 void Canvas::Show(int sx, int sy, int width, int height, int x, int y) const {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "picture.h"
+
 namespace frostmite {
 
 class Canvas {
@@ -32,9 +34,7 @@ class Canvas {
   uint32_t fbo_ = 0, texture_ = 0;
   int width_ = 0, height_ = 0;
   bool repeat_ = false;
-  int savedFramebuffer_ = 0;
-  int savedViewport_[4] = {};
-  float savedProjection_[16] = {}, savedModelview_[16] = {};
+  desktop::DrawTarget target_;
 };
 
 }  // namespace frostmite

@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include "picture.h"
+
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -237,9 +239,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
     }
   const bool whole = changed == kColumns * kRows;
   bool drawing = false;
-  float projection[16], modelview[16];
-  // The frame may be going into the letterboxed picture's framebuffer rather than the window's.
-  GLint frameTarget = 0;
+  desktop::DrawTarget target;
   for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
     for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
       const int sc = (c % kColumns + kColumns) % kColumns, sr = (r % kRows + kRows) % kRows;
@@ -248,16 +248,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
       slots_[sc][sr] = look;
       if (!drawing) {
         drawing = true;
-        glGetFloatv(GL_PROJECTION_MATRIX, projection);
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameTarget);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glViewport(0, 0, width, height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, width, height, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        target.Enter(fbo_, width, height);
         if (whole) glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
       }
@@ -267,12 +258,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
     }
   if (drawing) {
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(projection);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(modelview);
+    target.Leave();
   }
 
   // Screen pixel (x, y) is level pixel (left + x, top + y), which lives at that place modulo the
