@@ -5,11 +5,14 @@
 
 namespace desktop {
 namespace {
-// A swap that waited for the display leaves a frame about a period long; one that returns at
-// once leaves the frame as short as its drawing. Three frames in a row decide, so a single
-// quick frame (a dropped vblank, a late wake-up) does not switch pacing on or off.
-constexpr double kFastShare = 0.75;
+// A swap that waits for the display returns at the next refresh, most of a period after a light
+// frame; one that does not wait takes only as long as the copy to the screen (on a software
+// renderer, the drawing it still had queued too). Three frames in a row decide, so a single
+// quick or slow swap (a dropped vblank, a busy moment) does not switch pacing on or off.
+constexpr double kHeldShare = 0.75;
 constexpr int kFramesToDecide = 3;
+
+double lastSwapMs = 0.0;
 }  // namespace
 
 FramePacer::FramePacer(bool vsyncAsked, double refreshHz)
@@ -18,20 +21,20 @@ FramePacer::FramePacer(bool vsyncAsked, double refreshHz)
 void FramePacer::SetVsyncAsked(bool asked) {
   vsyncAsked_ = asked;
   if (!asked) pacing_ = false;
-  fastFrames_ = slowFrames_ = 0;
+  fastFrames_ = heldFrames_ = 0;
 }
 
-double FramePacer::AfterSwap(double nowMs, double workMs) {
+double FramePacer::AfterSwap(double nowMs, double workMs, double swapMs) {
   if (!vsyncAsked_) return 0.0;
-  if (workMs < periodMs_ * kFastShare) {
-    slowFrames_ = 0;
+  if (swapMs < periodMs_ * kHeldShare) {
+    heldFrames_ = 0;
     if (!pacing_ && ++fastFrames_ >= kFramesToDecide) {
       pacing_ = true;
       nextStartMs_ = nowMs - workMs;  // this frame's start: the grid begins there
     }
   } else {
     fastFrames_ = 0;
-    if (pacing_ && ++slowFrames_ >= kFramesToDecide) pacing_ = false;
+    if (pacing_ && ++heldFrames_ >= kFramesToDecide) pacing_ = false;
   }
   if (!pacing_) return 0.0;
 
@@ -43,6 +46,23 @@ double FramePacer::AfterSwap(double nowMs, double workMs) {
     return 0.0;
   }
   return nextStartMs_ - nowMs;
+}
+
+void TimedSwap(const std::function<void()>& swap) {
+  const auto start = std::chrono::steady_clock::now();
+  swap();
+  NoteSwapMs(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+void NoteSwapMs(double ms) {
+  lastSwapMs = ms;
+}
+
+double TakeSwapMs() {
+  const double ms = lastSwapMs;
+  lastSwapMs = 0.0;
+  return ms;
 }
 
 void SleepMs(double ms) {

@@ -17,7 +17,7 @@ Frames Play(FramePacer& pacer, int frames, double drawMs, double swapMs, double 
   double now = start;
   for (int i = 0; i < frames; ++i) {
     now += drawMs + swapMs;
-    const double sleep = pacer.AfterSwap(now, drawMs + swapMs);
+    const double sleep = pacer.AfterSwap(now, drawMs + swapMs, swapMs);
     EXPECT_GE(sleep, 0.0);
     EXPECT_LE(sleep, pacer.PeriodMs()) << "never sleeps longer than a period";
     run.slept += sleep;
@@ -64,14 +64,42 @@ TEST(FramePacer, OneQuickFrameDoesNotSwitchPacingOnAndSlowFramesAreNotDelayed) {
   FramePacer pacer(true, 60.0);
   // A blocking swap with a dropped vblank now and then: one quick frame among period-long ones.
   Play(pacer, 5, 2.0, 14.7);
-  EXPECT_EQ(pacer.AfterSwap(100.0, 3.0), 0.0);
+  EXPECT_EQ(pacer.AfterSwap(100.0, 3.0, 0.1), 0.0);
   EXPECT_FALSE(pacer.Pacing());
-  // Paced, then frames that cost more than a period: no sleep, and pacing lets go.
+  // Paced, then frames that cost more than a period to draw: no sleep, and still paced, for the
+  // swap did not wait. The frames that come quick again are held to the period at once.
   Play(pacer, 5, 3.0, 0.1);
   ASSERT_TRUE(pacer.Pacing());
   const Frames slow = Play(pacer, 5, 25.0, 0.1, 1000.0);
   EXPECT_EQ(slow.slept, 0.0);
+  EXPECT_TRUE(pacer.Pacing());
+  const Frames quickAgain = Play(pacer, 60, 3.0, 0.1, slow.end);
+  EXPECT_NEAR(quickAgain.end - slow.end, 1000.0, 1000.0 / 60.0 + 1.0);
+  // Swaps that wait most of a period: the driver paces now, and the pacer lets go.
+  Play(pacer, 3, 2.0, 14.0, quickAgain.end);
   EXPECT_FALSE(pacer.Pacing());
+}
+
+TEST(FramePacer, FramesNearAPeriodWhoseSwapReturnsAtOnceStayAtTheRefreshRate) {
+  // A software renderer at full screen: drawing takes 11 to 17 ms, the swap about 1 ms. Judged by
+  // the whole frame, pacing would let go at every run of long frames and the short frames after
+  // them would run unpaced, above the display's rate.
+  FramePacer pacer(true, 60.0);
+  double now = 0.0;
+  int frames = 0;
+  for (int i = 0; now < 10000.0; ++i, ++frames) {
+    const double drawMs = (i / 3) % 2 ? 16.0 : 11.0;
+    now += drawMs + 1.0;
+    now += pacer.AfterSwap(now, drawMs + 1.0, 1.0);
+  }
+  EXPECT_TRUE(pacer.Pacing());
+  EXPECT_LE(frames, 601);
+}
+
+TEST(FramePacer, TimedSwapNotesHowLongTheSwapTookOnce) {
+  desktop::TimedSwap([] { desktop::SleepMs(3.0); });
+  EXPECT_GE(desktop::TakeSwapMs(), 3.0);
+  EXPECT_EQ(desktop::TakeSwapMs(), 0.0) << "a frame that swapped nothing reports no swap";
 }
 
 TEST(FramePacer, TurningVsyncOffStopsPacingAtOnce) {
@@ -80,5 +108,5 @@ TEST(FramePacer, TurningVsyncOffStopsPacingAtOnce) {
   ASSERT_TRUE(pacer.Pacing());
   pacer.SetVsyncAsked(false);
   EXPECT_FALSE(pacer.Pacing());
-  EXPECT_EQ(pacer.AfterSwap(500.0, 3.0), 0.0);
+  EXPECT_EQ(pacer.AfterSwap(500.0, 3.0, 0.1), 0.0);
 }

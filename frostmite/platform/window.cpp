@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "events.h"
+#include "pacing.h"
 #include "picture.h"
 #include "platform.h"
 #include "replay.h"
@@ -606,7 +607,7 @@ void SwapBuffers(Handle dc) {
     replay::AdvanceClock();
   }
   picture.Present();
-  SDL_GL_SwapWindow(window.sdl);
+  desktop::TimedSwap([] { SDL_GL_SwapWindow(window.sdl); });
   BeginPicture();
 }
 

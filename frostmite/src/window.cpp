@@ -413,7 +413,7 @@ void StepAndDrawPaced(desktop::FramePacer& pacer, const std::function<void()>& s
   const double start = FrameClockMs();
   stepsAndFrame();
   const double end = FrameClockMs();
-  FrameSleep(pacer.AfterSwap(end, end - start));
+  FrameSleep(pacer.AfterSwap(end, end - start, desktop::TakeSwapMs()));
 }
 
 int MainLoop() {

@@ -78,8 +78,8 @@ TEST(MainLoopClock, NoJumpWhereCounterTimesAThousandOverflows) {
   EXPECT_EQ(CounterToMs(5, 0), 0);
 }
 
-// The loop's pacing with its clock and sleep put in by the test: a frame's work (steps, drawing,
-// the swap) takes `frameMs`. Two seconds of play, at 60 Hz.
+// The loop's pacing with its clock and sleep put in by the test: a frame's steps and drawing take
+// `drawMs`, then its swap `swapMs`. Two seconds of play, at 60 Hz.
 struct PacedRun {
   int frames = 0, steps = 0, sleeps = 0;
   double slept = 0.0;
@@ -87,7 +87,7 @@ struct PacedRun {
 double fakeClockMs = 0.0;
 PacedRun* currentRun = nullptr;
 
-PacedRun RunPaced(bool vsync, double frameMs) {
+PacedRun RunPaced(bool vsync, double drawMs, double swapMs) {
   PacedRun run;
   currentRun = &run;
   fakeClockMs = 1000.0;
@@ -103,7 +103,8 @@ PacedRun RunPaced(bool vsync, double frameMs) {
   while (fakeClockMs < 3000.0) {
     StepAndDrawPaced(pacer, [&] {
       RunDueSteps(static_cast<uint32_t>(fakeClockMs), last, 25, [&] { ++run.steps; });
-      fakeClockMs += frameMs;
+      fakeClockMs += drawMs + swapMs;
+      desktop::NoteSwapMs(swapMs);
       ++run.frames;
     });
   }
@@ -114,20 +115,24 @@ PacedRun RunPaced(bool vsync, double frameMs) {
 
 TEST(MainLoopPacing, SleepsOnlyWhenAskedSyncDoesNotWait) {
   // A driver whose swap waits for the display: frames already come at its rate, no sleeping.
-  const PacedRun blocking = RunPaced(true, 1000.0 / 60.0);
+  const PacedRun blocking = RunPaced(true, 2.0, 1000.0 / 60.0 - 2.0);
   EXPECT_EQ(blocking.sleeps, 0);
   EXPECT_NEAR(blocking.frames, 120, 1);
   // A swap that returns at once (software GL, Xvfb): slept up to the display's period.
-  const PacedRun quick = RunPaced(true, 2.0);
+  const PacedRun quick = RunPaced(true, 2.0, 0.1);
   EXPECT_NEAR(quick.frames, 120, 3);
   EXPECT_GE(quick.sleeps, quick.frames - 4);
-  EXPECT_NEAR(quick.slept, 2000.0 - 2.0 * quick.frames, 20.0);
+  EXPECT_NEAR(quick.slept, 2000.0 - 2.1 * quick.frames, 20.0);
+  // Frames slow to draw, with a swap that returns at once: still held to the period.
+  const PacedRun slowDraw = RunPaced(true, 14.0, 0.5);
+  EXPECT_NEAR(slowDraw.frames, 120, 3);
+  EXPECT_GE(slowDraw.sleeps, slowDraw.frames - 4);
   // Sync=0: as fast as the machine goes, never a sleep.
-  const PacedRun free = RunPaced(false, 2.0);
+  const PacedRun free = RunPaced(false, 2.0, 0.0);
   EXPECT_EQ(free.sleeps, 0);
   EXPECT_EQ(free.frames, 1000);
   // However frames are paced, the world takes its 40 steps a second.
-  for (const PacedRun* r : {&blocking, &quick, &free}) EXPECT_NEAR(r->steps, 80, 1);
+  for (const PacedRun* r : {&blocking, &quick, &slowDraw, &free}) EXPECT_NEAR(r->steps, 80, 1);
 }
 
 class WindowInput : public ::testing::Test {

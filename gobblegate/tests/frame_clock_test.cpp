@@ -28,8 +28,9 @@ LoopRun Simulate(bool vsyncAsked, bool swapBlocks, double workMs, double hz = 60
   while (now < 1000) {
     r.spent += clock.StartFrame(now);
     now += workMs;
+    const double swapStart = now;
     if (swapBlocks) now = std::ceil(now / period + 1e-9) * period;
-    const double sleep = clock.AfterSwap(now);
+    const double sleep = clock.AfterSwap(now, now - swapStart);
     r.slept += sleep;
     now += sleep;
     ++r.frames;
@@ -49,6 +50,9 @@ TEST(FrameClock, PacesWhereTheSwapDoesNotWaitForTheDisplay) {
   } cases[] = {
       {"vsync asked, the driver waits", true, true, 2, 59, 61, false},
       {"vsync asked, the swap returns at once", true, false, 2, 59, 63, true},
+      // Frames slow to draw say nothing about the swap: the quick ones among them stay paced.
+      {"vsync asked, the swap returns at once, frames near a period", true, false, 14, 59, 63,
+       true},
       {"vsync off on purpose", false, false, 2, 499, 501, false},
       // Frames shorter than a millisecond still rest one, so the loop never spins.
       {"vsync off, empty frames", false, false, 0.2, 800, 840, true},

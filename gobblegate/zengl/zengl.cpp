@@ -609,7 +609,7 @@ void ShowFrame() {
   glBlitFramebuffer(0, 0, e.width, e.height, r.x, wh - r.y - r.h, r.x + r.w, wh - r.y,
                     GL_COLOR_BUFFER_BIT,
                     desktop::WholeMultiple(r, e.width, e.height) ? GL_NEAREST : GL_LINEAR);
-  SDL_GL_SwapWindow(e.window);
+  desktop::TimedSwap([&e] { SDL_GL_SwapWindow(e.window); });
 }
 
 void BeginFrame() {
@@ -787,7 +787,7 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
     }
     ShowFrame();
     // The replay clock is virtual: nothing is gained by waiting on it.
-    if (!replay::Active()) desktop::SleepMs(clock.AfterSwap(NowMs()));
+    if (!replay::Active()) desktop::SleepMs(clock.AfterSwap(NowMs(), desktop::TakeSwapMs()));
   }
   if (e.exit) e.exit();
   for (auto& s : e.sounds) {

@@ -12,9 +12,9 @@ double FrameClock::StartFrame(double nowMs) {
   return elapsed;
 }
 
-double FrameClock::AfterSwap(double nowMs) {
+double FrameClock::AfterSwap(double nowMs, double swapMs) {
   const double workMs = nowMs - frameStartMs_;
-  if (vsyncAsked_) return pacer_.AfterSwap(nowMs, workMs);
+  if (vsyncAsked_) return pacer_.AfterSwap(nowMs, workMs, swapMs);
   return workMs < 1.0 ? 1.0 : 0.0;
 }
 

@@ -16,10 +16,11 @@ class FrameClock {
   // the first), all of which the update spends, so the game's time runs with the clock whatever
   // the frame rate.
   double StartFrame(double nowMs);
-  // Right after the buffer swap: how long to sleep before the next frame. With vsync asked and a
-  // swap that does not wait for the display, frames are held to the display's rate; without
-  // vsync a frame shorter than a millisecond still rests one, so the loop never spins.
-  double AfterSwap(double nowMs);
+  // Right after the buffer swap, which took `swapMs`: how long to sleep before the next frame.
+  // With vsync asked and a swap that does not wait for the display, frames are held to the
+  // display's rate; without vsync a frame shorter than a millisecond still rests one, so the loop
+  // never spins.
+  double AfterSwap(double nowMs, double swapMs);
 
  private:
   bool vsyncAsked_;

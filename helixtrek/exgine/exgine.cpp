@@ -720,7 +720,7 @@ void Engine::Frame() {
   if (harness_) replay::FinishFrame([this] { return Grab(); });
   if (window_.window_) {
     window_.Present();
-    SDL_GL_SwapWindow(window_.window_);
+    desktop::TimedSwap([this] { SDL_GL_SwapWindow(window_.window_); });
   }
   if (harness_) {
     replay::AdvanceClock();
@@ -743,7 +743,10 @@ class EngineLoop final : public MainLoop {
     if (engine_.update_) engine_.update_();
     g_keys.UpdateDone();
   }
-  void Frame() override { engine_.Frame(); }
+  double Frame() override {
+    engine_.Frame();
+    return desktop::TakeSwapMs();
+  }
   void Sleep(double ms) override { desktop::SleepMs(ms); }
   bool Stopped() override { return engine_.quit_; }
 

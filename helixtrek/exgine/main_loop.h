@@ -27,11 +27,11 @@ class MainLoop {
         ticks.Ran();
       }
       if (Stopped()) break;
-      Frame();
+      const double swapMs = Frame();
       // A virtual clock only moves by frames; sleeping would just slow the run down.
       if (VirtualClock()) continue;
       const double end = ClockMs();
-      Sleep(pacer_.AfterSwap(end, end - start));
+      Sleep(pacer_.AfterSwap(end, end - start, swapMs));
     }
   }
 
@@ -43,8 +43,9 @@ class MainLoop {
   virtual void Pump() = 0;
   // `dueMs` is the moment on the loop's clock the update stands for.
   virtual void Update(uint64_t dueMs) = 0;
-  // Draws and shows one frame (the buffer swap included).
-  virtual void Frame() = 0;
+  // Draws and shows one frame (the buffer swap included); returns how many milliseconds the swap
+  // call itself took.
+  virtual double Frame() = 0;
   virtual void Sleep(double ms) = 0;
   virtual bool Stopped() = 0;
 

@@ -37,13 +37,15 @@ class FakeLoop final : public exgine::MainLoop {
     dues.push_back(dueMs);
     calledAt.push_back(now);
   }
-  void Frame() override {
+  double Frame() override {
     now += drawMs_;
+    const double swapStart = now;
     if (swapWaits_) {
       const double period = 1000.0 / 60.0;
       now = std::ceil(now / period) * period;
     }
     ++frames;
+    return now - swapStart;
   }
   void Sleep(double ms) override {
     slept += ms;
@@ -59,22 +61,25 @@ TEST(MainLoop, DrawsAtTheRefreshRateWhetherTheSwapWaitsOrNotAndUpdatesKeepTheirR
   struct Case {
     const char* name;
     bool vsyncAsked, swapWaits;
+    double drawMs;
     int minFrames, maxFrames;
     bool sleeps;
   };
   const Case cases[] = {
-      {"the swap waits for the display: never slept on", true, true, 598, 601, false},
-      {"the swap returns at once: slept to the period", true, false, 597, 603, true},
-      {"vsync off on purpose: as fast as frames go", false, false, 4990, 5001, false},
+      {"the swap waits for the display: never slept on", true, true, 2, 598, 601, false},
+      {"the swap returns at once: slept to the period", true, false, 2, 597, 603, true},
+      // A frame slow to draw is no sign that the swap waited: still paced.
+      {"the swap returns at once, frames near a period", true, false, 14, 597, 603, true},
+      {"vsync off on purpose: as fast as frames go", false, false, 2, 4990, 5001, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeLoop loop(c.vsyncAsked, c.swapWaits, 2.0);
+    FakeLoop loop(c.vsyncAsked, c.swapWaits, c.drawMs);
     loop.Run();
     EXPECT_GE(loop.frames, c.minFrames);
     EXPECT_LE(loop.frames, c.maxFrames);
     if (c.sleeps)
-      EXPECT_GT(loop.slept, 10000 * 0.8);  // frames cost 2 ms of a 16.7 ms period
+      EXPECT_GT(loop.slept, 10000 * (1.0 - c.drawMs * 60.0 / 1000.0) * 0.8);
     else
       EXPECT_EQ(loop.slept, 0.0);
     // A hundred updates a second of time (the last frame may stop short of the last two), each
