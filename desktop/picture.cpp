@@ -34,8 +34,7 @@ PictureFrame::~PictureFrame() = default;  // the context owns the objects; Relea
 void PictureFrame::Release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (color_) glDeleteRenderbuffers(1, &color_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
-  fbo_ = color_ = depth_ = 0;
+  fbo_ = color_ = 0;
   fboW_ = fboH_ = 0;
 }
 
@@ -50,16 +49,12 @@ bool PictureFrame::Begin(int logicalW, int logicalH, int drawW, int drawH) {
     Release();
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &color_);
-    glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
     // No alpha, like a window's default framebuffer: blending leaves the picture opaque, and
     // reading it back gives what the window would show.
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, logicalW, logicalH);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, logicalW, logicalH);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       Release();

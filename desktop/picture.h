@@ -1,7 +1,8 @@
 // A game draws its picture at its own size; the window may be bigger (resized, maximised, full
 // screen at the desktop's resolution). PictureFrame gives the game a framebuffer of its own size
 // to draw into and shows it scaled into the window with its shape kept. When the window has the
-// picture's size the game draws straight into the window and nothing is copied.
+// picture's size the game draws straight into the window and nothing is copied. The picture has
+// no depth buffer: every game draws flat, with the depth test off.
 #pragma once
 
 #include "letterbox.h"
@@ -47,7 +48,7 @@ class PictureFrame {
   void Release();
 
  private:
-  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  unsigned fbo_ = 0, color_ = 0;
   int fboW_ = 0, fboH_ = 0;
   int logicalW_ = 0, logicalH_ = 0, drawW_ = 0, drawH_ = 0;
   bool offScreen_ = false;

@@ -234,7 +234,9 @@ void SetupPixelFormat(Handle dc) {
   pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
   pfd.iPixelType = PFD_TYPE_RGBA;
   pfd.cColorBits = static_cast<uint8_t>(ScreenBits);
-  pfd.cDepthBits = 32;
+  // Everything is drawn flat, between Enter2D and Leave2D, with the depth test off: a depth
+  // buffer would only be cleared, a window-sized fill and its memory for nothing.
+  pfd.cDepthBits = 0;
   const int format = ChoosePixelFormat(dc, pfd);
   if (format == 0) {
     ErrorBox("Unable to find a suitable pixel format!");
