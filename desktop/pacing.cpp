@@ -7,10 +7,13 @@ namespace desktop {
 namespace {
 // A swap that waits for the display returns at the next refresh, most of a period after a light
 // frame; one that does not wait takes only as long as the copy to the screen (on a software
-// renderer, the drawing it still had queued too). Three frames in a row decide, so a single
-// quick or slow swap (a dropped vblank, a busy moment) does not switch pacing on or off.
+// renderer, the drawing it still had queued too). Three quick swaps in a row switch pacing on,
+// so a single one (a dropped vblank) does not. Letting go takes longer: a software renderer
+// finishing a full-screen picture in the swap makes it long now and then, while a driver that
+// waits for the display makes every swap after a light frame long.
 constexpr double kHeldShare = 0.75;
-constexpr int kFramesToDecide = 3;
+constexpr int kQuickToPace = 3;
+constexpr int kHeldToLetGo = 8;
 
 double lastSwapMs = 0.0;
 }  // namespace
@@ -28,13 +31,13 @@ double FramePacer::AfterSwap(double nowMs, double workMs, double swapMs) {
   if (!vsyncAsked_) return 0.0;
   if (swapMs < periodMs_ * kHeldShare) {
     heldFrames_ = 0;
-    if (!pacing_ && ++fastFrames_ >= kFramesToDecide) {
+    if (!pacing_ && ++fastFrames_ >= kQuickToPace) {
       pacing_ = true;
       nextStartMs_ = nowMs - workMs;  // this frame's start: the grid begins there
     }
   } else {
     fastFrames_ = 0;
-    if (pacing_ && ++heldFrames_ >= kFramesToDecide) pacing_ = false;
+    if (pacing_ && ++heldFrames_ >= kHeldToLetGo) pacing_ = false;
   }
   if (!pacing_) return 0.0;
 

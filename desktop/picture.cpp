@@ -76,18 +76,15 @@ void PictureFrame::Present() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, drawW_, drawH_);
-  // The game's own clear colour, scissor and colour mask are its state: put back after the bars.
-  GLfloat clear[4];
+  const Rect& r = placement_;
+  ClearBars(r, drawW_, drawH_);
+  // The copy goes where it is told whatever the game's scissor and colour mask: those are its
+  // state, put back after.
   GLboolean mask[4];
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
   glGetBooleanv(GL_COLOR_WRITEMASK, mask);
   const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glClearColor(clear[0], clear[1], clear[2], clear[3]);
-  const Rect& r = placement_;
   // The picture's rows run bottom-up in GL as in the window, so the copy keeps them in order.
   glBlitFramebuffer(0, 0, logicalW_, logicalH_, r.x, drawH_ - r.y - r.h, r.x + r.w, drawH_ - r.y,
                     GL_COLOR_BUFFER_BIT,
@@ -95,6 +92,36 @@ void PictureFrame::Present() {
   glColorMask(mask[0], mask[1], mask[2], mask[3]);
   if (scissor) glEnable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ClearBars(const Rect& picture, int winW, int winH) {
+  const Rect& r = picture;
+  // GL's rows run bottom-up: the band above the picture is the top of the framebuffer.
+  const Rect bars[] = {
+      {0, 0, r.x, winH},                       // left
+      {r.x + r.w, 0, winW - r.x - r.w, winH},  // right
+      {r.x, winH - r.y, r.w, r.y},             // above
+      {r.x, 0, r.w, winH - r.y - r.h},         // below
+  };
+  GLfloat clear[4];
+  GLboolean mask[4];
+  GLint box[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  for (const Rect& bar : bars) {
+    if (bar.w <= 0 || bar.h <= 0) continue;
+    glScissor(bar.x, bar.y, bar.w, bar.h);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glScissor(box[0], box[1], box[2], box[3]);
+  if (!scissor) glDisable(GL_SCISSOR_TEST);
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
 }
 
 }  // namespace desktop

@@ -55,4 +55,9 @@ class PictureFrame {
   Rect placement_;
 };
 
+// Clears to black the parts of the bound winW x winH framebuffer outside `picture` (the bars
+// around a letterboxed picture), and nothing when the picture covers it all: the picture's own
+// copy overwrites the rest. Leaves the clear colour, colour mask and scissor as they were.
+void ClearBars(const Rect& picture, int winW, int winH);
+
 }  // namespace desktop

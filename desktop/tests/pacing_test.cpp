@@ -75,8 +75,12 @@ TEST(FramePacer, OneQuickFrameDoesNotSwitchPacingOnAndSlowFramesAreNotDelayed) {
   EXPECT_TRUE(pacer.Pacing());
   const Frames quickAgain = Play(pacer, 60, 3.0, 0.1, slow.end);
   EXPECT_NEAR(quickAgain.end - slow.end, 1000.0, 1000.0 / 60.0 + 1.0);
-  // Swaps that wait most of a period: the driver paces now, and the pacer lets go.
-  Play(pacer, 3, 2.0, 14.0, quickAgain.end);
+  // A few long swaps among quick ones, as a software renderer gives at full screen: still paced.
+  Frames mixed{0.0, quickAgain.end};
+  for (int i = 0; i < 20; ++i) mixed = Play(pacer, 1, 3.0, i % 4 == 0 ? 1.0 : 13.0, mixed.end);
+  EXPECT_TRUE(pacer.Pacing());
+  // Swaps that wait most of a period, frame after frame: the driver paces now; the pacer lets go.
+  Play(pacer, 8, 2.0, 14.0, mixed.end);
   EXPECT_FALSE(pacer.Pacing());
 }
 

@@ -23,6 +23,7 @@
 
 #include "decoders.h"
 #include "letterbox.h"
+#include "picture.h"
 #include "replay.h"
 #include "zengl_api.h"
 #include "zgl_audio.h"
@@ -463,6 +464,15 @@ bool InitWindow() {
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  if (!replay::Active()) {
+    // The menu's black at once: loading takes a moment more, and a window left unpainted
+    // meanwhile shows whatever was on the screen under it.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(e.window);
+    glBindFramebuffer(GL_FRAMEBUFFER, e.frameFbo);
+  }
   return true;
 }
 
@@ -603,10 +613,9 @@ void ShowFrame() {
   int ww = 0, wh = 0;
   SDL_GL_GetDrawableSize(e.window, &ww, &wh);
   glViewport(0, 0, ww, wh);
-  glClearColor(0, 0, 0, 1);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT);
   const desktop::Rect r = FrameRect();
+  desktop::ClearBars(r, ww, wh);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // The frame's rows run top-down in our drawing space and bottom-up in GL's.
   glBlitFramebuffer(0, 0, e.width, e.height, r.x, wh - r.y - r.h, r.x + r.w, wh - r.y,
                     GL_COLOR_BUFFER_BIT,
