@@ -303,6 +303,12 @@ void WriteFrameStats(Harness& h) {
     std::sort(frame.begin(), frame.end());
     p99 = frame[std::min(frame.size() - 1, static_cast<size_t>(frame.size() * 0.99))];
   }
+  {
+    // Every frame's time in order, to find which moments the slow ones are.
+    std::ofstream each(std::filesystem::path(h.outDir) / "frame_ms.txt", std::ios::trunc);
+    for (size_t i = 1; i < h.frameEnds.size(); ++i)
+      each << i << " " << h.frameEnds[i] - h.frameEnds[i - 1] << "\n";
+  }
   std::ofstream f(std::filesystem::path(h.outDir) / "frames.txt", std::ios::trunc);
   f << "frames = " << h.frameEnds.size() << "\n"
     << "first_frame_ms = " << (h.frameEnds.empty() ? 0.0 : h.frameEnds.front()) << "\n"

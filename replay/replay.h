@@ -114,7 +114,8 @@ std::vector<Event> TakeDueInput();
 // is rewritten with the frames drawn, the virtual time and the peak resident size, so a watcher can
 // tell a hang (no new frame) and see memory grow while the run goes on. When the run ends (the
 // script runs out, or the program exits however it does) frames.txt gets the real time to the first
-// frame, mean and 99th-percentile real frame times and the peak resident size, for the benchmarks.
+// frame, mean and 99th-percentile real frame times and the peak resident size, for the benchmarks,
+// and frame_ms.txt every frame's real time in order, to tell which moments the slow ones were.
 void FinishFrame(const FrameGrabber& grab);
 bool QuitRequested();
 

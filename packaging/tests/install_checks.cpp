@@ -134,7 +134,8 @@ TEST_P(Installed, StartsFromRootLikeTheBuildTree) {
   ASSERT_TRUE(fs::is_directory(reference)) << reference;
   for (const auto& file : fs::directory_iterator(reference)) {
     const std::string name = file.path().filename().string();
-    if (name == "frames.txt") continue;  // real frame times, different every run
+    // Real frame times, different every run.
+    if (name == "frames.txt" || name == "frame_ms.txt") continue;
     SCOPED_TRACE(name);
     ASSERT_TRUE(fs::exists(installed / name)) << "the installed game did not write it";
     EXPECT_TRUE(ReadFile(file.path()) == ReadFile(installed / name))

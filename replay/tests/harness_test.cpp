@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "check.h"
 #include "replay.h"
@@ -222,4 +223,13 @@ TEST_F(Harness, WritesFrameStatisticsOnceWhenTheRunEnds) {
   EXPECT_EQ(stats["frames"], "3");
   EXPECT_GE(std::stod(stats["mean_frame_ms"]), 0.0);
   EXPECT_GT(std::stol(stats["peak_rss_kb"]), 0);
+  // Each frame after the first, numbered, with its time.
+  std::ifstream each(dir / "frame_ms.txt");
+  std::vector<int> numbers;
+  int n = 0;
+  for (double ms = 0; each >> n >> ms;) {
+    numbers.push_back(n);
+    EXPECT_GE(ms, 0.0);
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
 }
