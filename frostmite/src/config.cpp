@@ -18,13 +18,33 @@ namespace frostmite {
 
 std::string ConfigFileName;
 
+namespace {
+
+// The settings file, read once: every key reads as its default when there is no file, and so
+// does a key without a value ("-1").
+class ConfigValues {
+ public:
+  explicit ConfigValues(const std::string& file) : path_(platform::ResolvePath(file)) {
+    if (platform::FileExists(path_)) ini_.emplace(path_);
+  }
+  std::string Get(const std::string& section, const std::string& key,
+                  const std::string& defaultValue) const {
+    if (!ini_) return defaultValue;
+    const std::string value = ini_->ReadString(section, key);
+    return value == "-1" ? defaultValue : value;
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::optional<TiniFile> ini_;
+};
+
+}  // namespace
+
 std::string ReadConfigValue(const std::string& file, const std::string& section,
                             const std::string& key, const std::string& defaultValue) {
-  const std::string path = platform::ResolvePath(file);
-  if (!platform::FileExists(path)) return defaultValue;
-  TiniFile ini(path);
-  const std::string value = ini.ReadString(section, key);
-  return value == "-1" ? defaultValue : value;
+  return ConfigValues(file).Get(section, key, defaultValue);
 }
 
 std::optional<int> ParseConfigNumber(const std::string& text) {
@@ -51,11 +71,11 @@ constexpr int kMinScreenSide = 205, kMaxScreenSide = 8192;
 
 // A number from the file, or `fallback` (with a note for the log) when the text is no number or,
 // for a screen side, no size the game can be shown at. A missing key gives the default quietly.
-int ReadNumber(const std::string& file, const char* key, int fallback, bool screenSide) {
-  const std::string text = ReadConfigValue(file, "Screen", key, std::to_string(fallback));
+int ReadNumber(const ConfigValues& config, const char* key, int fallback, bool screenSide) {
+  const std::string text = config.Get("Screen", key, std::to_string(fallback));
   const std::optional<int> v = ParseConfigNumber(text);
   if (v && (!screenSide || (*v >= kMinScreenSide && *v <= kMaxScreenSide))) return *v;
-  ConfigFallbacks.push_back(platform::ResolvePath(file) + ": [Screen] " + key + "=" + text +
+  ConfigFallbacks.push_back(config.Path() + ": [Screen] " + key + "=" + text +
                             " cannot be used; using " + std::to_string(fallback));
   return fallback;
 }
@@ -63,16 +83,17 @@ int ReadNumber(const std::string& file, const char* key, int fallback, bool scre
 }  // namespace
 
 void ReadConfig(const std::string& file) {
+  const ConfigValues config(file);
   auto value = [&](const char* section, const char* key, const char* def) {
-    return ReadConfigValue(file, section, key, def);
+    return config.Get(section, key, def);
   };
   ConfigFallbacks.clear();
   // A value that is no number counts as missing, and so does a size no display can show, so a
   // damaged file still opens a window where the settings can be put right.
-  ScreenWidth = ReadNumber(file, "Width", 800, true);
-  ScreenHeight = ReadNumber(file, "Height", 600, true);
-  ScreenBits = ReadNumber(file, "Bit", 32, false);
-  ScreenHerz = ReadNumber(file, "Herz", 60, false);
+  ScreenWidth = ReadNumber(config, "Width", 800, true);
+  ScreenHeight = ReadNumber(config, "Height", 600, true);
+  ScreenBits = ReadNumber(config, "Bit", 32, false);
+  ScreenHerz = ReadNumber(config, "Herz", 60, false);
   VSync = value("Screen", "Sync", "1") == "1";
   FullScreen = value("Screen", "FullScreen", "0") == "1";
   CenterScreen = value("Screen", "CenterScreen", "1") == "1";
