@@ -55,6 +55,19 @@ class PictureFrame {
   Rect placement_;
 };
 
+// True when the context can make framebuffer objects: core from GL 3.0 on, and the ARB extension
+// before.
+bool FramebuffersSupported();
+
+// A texture of width x height and a framebuffer that draws into it: a picture drawn once and shown
+// again in later frames. Filtered to the nearest texel (it is shown one texel to a pixel);
+// `repeat` wraps its edges, else they are clamped. The framebuffer bound before is bound again.
+// Both names are 0 when GL cannot make it; the caller owns and deletes them.
+struct TextureTarget {
+  unsigned texture = 0, fbo = 0;
+};
+TextureTarget MakeTextureTarget(int width, int height, bool repeat);
+
 // Clears to black the parts of the bound winW x winH framebuffer outside `picture` (the bars
 // around a letterboxed picture), and nothing when the picture covers it all: the picture's own
 // copy overwrites the rest. Leaves the clear colour, colour mask and scissor as they were.

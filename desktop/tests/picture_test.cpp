@@ -14,12 +14,12 @@
 
 namespace {
 
-class WindowPicture : public ::testing::TestWithParam<std::pair<int, int>> {
+// A hidden GL window of its own for each test; skipped without a display.
+class GlWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Open(int w, int h) {
     if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       GTEST_SKIP() << "no display";
-    const auto [w, h] = GetParam();
     window_ = SDL_CreateWindow("picture test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (!context_) GTEST_SKIP() << "no GL context: " << SDL_GetError();
@@ -33,6 +33,11 @@ class WindowPicture : public ::testing::TestWithParam<std::pair<int, int>> {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   int w_ = 0, h_ = 0;
+};
+
+class WindowPicture : public GlWindow, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void SetUp() override { Open(GetParam().first, GetParam().second); }
 };
 
 TEST_P(WindowPicture, PresentShowsThePictureInBlackBarsAndKeepsTheGamesState) {
@@ -105,5 +110,65 @@ TEST_P(WindowPicture, PresentShowsThePictureInBlackBarsAndKeepsTheGamesState) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
                          ::testing::Values(std::pair{100, 100}, std::pair{130, 60},
                                            std::pair{80, 60}, std::pair{40, 30}));
+
+// A picture kept between frames is made in the middle of a frame that may be going into another
+// framebuffer (the letterboxed picture's): that one must stay bound, and the new picture must take
+// drawing at its own size.
+class TextureTargets : public GlWindow, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override { Open(16, 16); }
+};
+
+TEST_P(TextureTargets, DrawableAtItsSizeWithTheFramebufferInUseKept) {
+  const bool repeat = GetParam();
+  ASSERT_TRUE(desktop::FramebuffersSupported());
+  const desktop::TextureTarget outer = desktop::MakeTextureTarget(8, 8, false);
+  ASSERT_NE(outer.fbo, 0u);
+  glBindFramebuffer(GL_FRAMEBUFFER, outer.fbo);
+
+  const desktop::TextureTarget target = desktop::MakeTextureTarget(6, 4, repeat);
+  ASSERT_NE(target.fbo, 0u);
+  ASSERT_NE(target.texture, 0u);
+  EXPECT_NE(target.fbo, outer.fbo);
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(GLuint(bound), outer.fbo);
+
+  glBindTexture(GL_TEXTURE_2D, target.texture);
+  GLint w = 0, h = 0, wrapS = 0, wrapT = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+  EXPECT_EQ(w, 6);
+  EXPECT_EQ(h, 4);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  EXPECT_EQ(wrapS, wrap);
+  EXPECT_EQ(wrapT, wrap);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, 6, 4);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  std::vector<uint8_t> pixels(6 * 4 * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 6, 4, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    EXPECT_EQ(std::vector<uint8_t>(&pixels[i], &pixels[i] + 4),
+              (std::vector<uint8_t>{255, 0, 0, 255}))
+        << "pixel " << i / 4;
+
+  // One GL cannot make (no pixels to draw into) gives no names and leaves the binding alone.
+  glBindFramebuffer(GL_FRAMEBUFFER, outer.fbo);
+  const desktop::TextureTarget none = desktop::MakeTextureTarget(0, 0, repeat);
+  EXPECT_EQ(none.fbo, 0u);
+  EXPECT_EQ(none.texture, 0u);
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(GLuint(bound), outer.fbo);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, TextureTargets, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Repeat" : "Clamp"; });
 
 }  // namespace

@@ -4,48 +4,20 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace frostmite {
-
-bool Canvas::Supported() {
-  // Framebuffer objects are core from GL 3.0 on, and come with the ARB extension before.
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  return (version && std::atoi(version) >= 3) ||
-         (extensions && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr);
-}
 
 bool Canvas::Resize(int width, int height, bool repeat) {
   if (fbo_ && width == width_ && height == height_ && repeat == repeat_) return true;
   Release();
-  if (width <= 0 || height <= 0 || !Supported()) return false;
-  GLuint texture = 0, fbo = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  // Shown one texel to a pixel: nearest is exact and the cheapest.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, previous);
-  fbo_ = fbo;
-  texture_ = texture;
+  if (width <= 0 || height <= 0 || !desktop::FramebuffersSupported()) return false;
+  const desktop::TextureTarget target = desktop::MakeTextureTarget(width, height, repeat);
+  if (!target.fbo) return false;
+  fbo_ = target.fbo;
+  texture_ = target.texture;
   width_ = width;
   height_ = height;
   repeat_ = repeat;
-  if (!complete) Release();
-  return complete;
+  return true;
 }
 
 void Canvas::Begin() {

@@ -12,8 +12,6 @@ namespace frostmite {
 
 class Canvas {
  public:
-  // Whether this GL can draw into textures at all.
-  static bool Supported();
   // Makes it `width` x `height` (keeps the pixels when it has that size already). False when the
   // GL cannot; it is left empty then. A repeating canvas shows itself again beyond its edges.
   bool Resize(int width, int height, bool repeat = false);

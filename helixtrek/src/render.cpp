@@ -7,7 +7,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -179,36 +178,14 @@ NetworkCache Network;
 bool NetworkCache::Make() {
   if (fbo_) return true;
   if (failed_) return false;
-  // Framebuffer objects are core from GL 3.0 on, and come with the ARB extension before.
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  failed_ = !(version && std::atoi(version) >= 3) &&
-            !(extensions && std::strstr(extensions, "GL_ARB_framebuffer_object"));
+  const desktop::TextureTarget target =
+      desktop::FramebuffersSupported()
+          ? desktop::MakeTextureTarget(kColumns * kCellSize, kRows * kCellSize, true)
+          : desktop::TextureTarget{};
+  failed_ = !target.fbo;
   if (failed_) return false;
-  GLuint texture = 0, fbo = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kColumns * kCellSize, kRows * kCellSize, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  failed_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, previous);
-  if (failed_) {
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteTextures(1, &texture);
-    return false;
-  }
-  fbo_ = fbo;
-  texture_ = texture;
+  fbo_ = target.fbo;
+  texture_ = target.texture;
   // Slots start as "never drawn": a look no cell has.
   for (auto& column : slots_)
     for (CellLook& slot : column) slot.cls = 0xFF;
