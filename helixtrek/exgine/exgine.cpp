@@ -228,7 +228,10 @@ bool Window::SetMode(int, int width, int height, int, int) {
     settings_.height = h;
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  // No depth buffer: everything is drawn flat with the depth test off. (With one, the software
+  // renderer also dropped whole the dots whose centre lay just outside the window; without it
+  // their part inside shows at the edge.)
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   // Full screen from the start is asked for as the window is made; w x h stays the size to come
   // back to.
   fullScreen_ = settings_.fullScreen;
