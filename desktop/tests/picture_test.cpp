@@ -121,7 +121,7 @@ class TextureTargets : public GlWindow, public ::testing::WithParamInterface<boo
 
 TEST_P(TextureTargets, DrawableAtItsSizeWithTheFramebufferInUseKept) {
   const bool repeat = GetParam();
-  ASSERT_TRUE(desktop::FramebuffersSupported());
+  if (!desktop::FramebuffersSupported()) GTEST_SKIP() << "this GL has no framebuffer objects";
   const desktop::TextureTarget outer = desktop::MakeTextureTarget(8, 8, false);
   ASSERT_NE(outer.fbo, 0u);
   glBindFramebuffer(GL_FRAMEBUFFER, outer.fbo);
