@@ -217,7 +217,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
   const bool whole = changed == kColumns * kRows;
   bool drawing = false;
   int drawn = 0;
-  constexpr int kCellsPerFlush = 16;
+  constexpr int kCellsPerFinish = 16;
   desktop::DrawTarget target;
   for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
     for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
@@ -234,9 +234,11 @@ bool NetworkCache::Draw(const TViewWindow& v) {
       glScissor(sc * kCellSize, height - (sr + 1) * kCellSize, kCellSize, kCellSize);
       if (!whole) glClear(GL_COLOR_BUFFER_BIT);
       DrawCellPieces(look, static_cast<float>(sc * kCellSize), static_cast<float>(sr * kCellSize));
-      // A software renderer keeps every drawing of a frame until it is flushed, each with its
-      // own state: filling the whole view at once (a new level) would hold tens of megabytes.
-      if (++drawn % kCellsPerFlush == 0) glFlush();
+      // A software renderer queues every drawing, each with a copy of its state, until the
+      // frame is done: filling the whole view at once (a new level) queued tens of megabytes.
+      // Finishing every few cells holds only their share. (A flush alone helps less: the
+      // renderer starts a new queue beside the one still drawing.)
+      if (++drawn % kCellsPerFinish == 0) glFinish();
     }
   if (drawing) {
     glDisable(GL_SCISSOR_TEST);
