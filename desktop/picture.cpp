@@ -9,6 +9,9 @@
 
 namespace desktop {
 
+namespace {
+
+// Framebuffer objects are core from GL 3.0 on, and come with the ARB extension before.
 bool FramebuffersSupported() {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -16,7 +19,10 @@ bool FramebuffersSupported() {
          (extensions && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr);
 }
 
+}  // namespace
+
 TextureTarget MakeTextureTarget(int width, int height, bool repeat) {
+  if (width <= 0 || height <= 0 || !FramebuffersSupported()) return {};
   GLuint texture = 0, fbo = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);

@@ -55,14 +55,11 @@ class PictureFrame {
   Rect placement_;
 };
 
-// True when the context can make framebuffer objects: core from GL 3.0 on, and the ARB extension
-// before.
-bool FramebuffersSupported();
-
 // A texture of width x height and a framebuffer that draws into it: a picture drawn once and shown
 // again in later frames. Filtered to the nearest texel (it is shown one texel to a pixel);
 // `repeat` wraps its edges, else they are clamped. The framebuffer bound before is bound again.
-// Both names are 0 when GL cannot make it; the caller owns and deletes them.
+// Both names are 0 when GL cannot make it (no framebuffer objects, no pixels, an incomplete
+// framebuffer); the caller owns and deletes them.
 struct TextureTarget {
   unsigned texture = 0, fbo = 0;
 };

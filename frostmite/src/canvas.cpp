@@ -9,7 +9,6 @@ namespace frostmite {
 bool Canvas::Resize(int width, int height, bool repeat) {
   if (fbo_ && width == width_ && height == height_ && repeat == repeat_) return true;
   Release();
-  if (width <= 0 || height <= 0 || !desktop::FramebuffersSupported()) return false;
   const desktop::TextureTarget target = desktop::MakeTextureTarget(width, height, repeat);
   if (!target.fbo) return false;
   fbo_ = target.fbo;

@@ -84,9 +84,6 @@ int ReadNumber(const ConfigValues& config, const char* key, int fallback, bool s
 
 void ReadConfig(const std::string& file) {
   const ConfigValues config(file);
-  auto value = [&](const char* section, const char* key, const char* def) {
-    return config.Get(section, key, def);
-  };
   ConfigFallbacks.clear();
   // A value that is no number counts as missing, and so does a size no display can show, so a
   // damaged file still opens a window where the settings can be put right.
@@ -94,11 +91,11 @@ void ReadConfig(const std::string& file) {
   ScreenHeight = ReadNumber(config, "Height", 600, true);
   ScreenBits = ReadNumber(config, "Bit", 32, false);
   ScreenHerz = ReadNumber(config, "Herz", 60, false);
-  VSync = value("Screen", "Sync", "1") == "1";
-  FullScreen = value("Screen", "FullScreen", "0") == "1";
-  CenterScreen = value("Screen", "CenterScreen", "1") == "1";
-  MusicEnabled = value("Media", "PlayMusic", "0") == "1";
-  SoundEnabled = value("Media", "PlaySound", "0") == "1";
+  VSync = config.Get("Screen", "Sync", "1") == "1";
+  FullScreen = config.Get("Screen", "FullScreen", "0") == "1";
+  CenterScreen = config.Get("Screen", "CenterScreen", "1") == "1";
+  MusicEnabled = config.Get("Media", "PlayMusic", "0") == "1";
+  SoundEnabled = config.Get("Media", "PlaySound", "0") == "1";
   HalfWidth = ScreenWidth / 2;
   HalfHeight = ScreenHeight / 2;
 }

@@ -179,9 +179,7 @@ bool NetworkCache::Make() {
   if (fbo_) return true;
   if (failed_) return false;
   const desktop::TextureTarget target =
-      desktop::FramebuffersSupported()
-          ? desktop::MakeTextureTarget(kColumns * kCellSize, kRows * kCellSize, true)
-          : desktop::TextureTarget{};
+      desktop::MakeTextureTarget(kColumns * kCellSize, kRows * kCellSize, true);
   failed_ = !target.fbo;
   if (failed_) return false;
   fbo_ = target.fbo;
@@ -231,14 +229,16 @@ bool NetworkCache::Draw(const TViewWindow& v) {
         if (whole) glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
       }
+      // A software renderer queues every drawing, each with a copy of its state, until the
+      // frame is done: filling the whole view at once (a new level) queued tens of megabytes.
+      // Finishing the cells drawn so far every few cells holds only their share; an update of a
+      // few cells (a scroll) waits for nothing. (A flush alone helps less: the renderer starts a
+      // new queue beside the one still drawing.)
+      if (drawn > 0 && drawn % kCellsPerFinish == 0) glFinish();
+      ++drawn;
       glScissor(sc * kCellSize, height - (sr + 1) * kCellSize, kCellSize, kCellSize);
       if (!whole) glClear(GL_COLOR_BUFFER_BIT);
       DrawCellPieces(look, static_cast<float>(sc * kCellSize), static_cast<float>(sr * kCellSize));
-      // A software renderer queues every drawing, each with a copy of its state, until the
-      // frame is done: filling the whole view at once (a new level) queued tens of megabytes.
-      // Finishing every few cells holds only their share. (A flush alone helps less: the
-      // renderer starts a new queue beside the one still drawing.)
-      if (++drawn % kCellsPerFinish == 0) glFinish();
     }
   if (drawing) {
     glDisable(GL_SCISSOR_TEST);
