@@ -214,7 +214,9 @@ void MenuStep() {
     if (!MouseIn(MenuItemBox(i))) continue;
     switch (i) {
       case 0:
+        // A game left with Escape waits behind the menu paused; a new one starts moving.
         StartLevel(TheMap);
+        Paused = false;
         GameState = stGame;
         break;
       case 1: GameState = stSettings; break;

@@ -390,4 +390,19 @@ TEST(ReplayResume, EscapeLeavesTheGameAndEscapeInTheMenuResumesIt) {
   EXPECT_GT(MeanColour(LoadCapture("resumed"), 150, 565, 200, 30).g, 250);
 }
 
+TEST(ReplayResume, ANewGameAfterEscapeIsNotPaused) {
+  const auto leftAgain = LoadState("leftagain");
+  EXPECT_EQ(leftAgain.at("GameState"), "1");
+  EXPECT_EQ(leftAgain.at("Paused"), "1");
+  const auto fresh = LoadState("newgame");
+  EXPECT_EQ(fresh.at("GameState"), "6");
+  EXPECT_EQ(fresh.at("Paused"), "0");
+  EXPECT_EQ(fresh.at("Score"), "0");
+  // Right moves the player off the start cell within a second.
+  const auto moving = LoadState("newgamemoving");
+  EXPECT_EQ(moving.at("Paused"), "0");
+  EXPECT_GT(std::stoi(moving.at("Player.X")), std::stoi(fresh.at("Player.X")));
+  EXPECT_GT(std::stoi(moving.at("Score")), 0);
+}
+
 }  // namespace
