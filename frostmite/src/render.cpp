@@ -487,7 +487,8 @@ void DrawMap() {
         if (CellOf(e.X) == x && CellOf(e.Y) == y) DrawEnemy(e);
       if (x < columns && y < static_cast<int32_t>(map.Cells[x].size()) &&
           map.Cells[x][y].Decoration == kDecorationTree)
-        DrawSprite(map.Tex[kTreeSlot], sx(x) - 16, sy(y) - 112, 64, 128, false, kWhite, 255);
+        DrawSprite(map.Tex[kTreeSlot], sx(x) + kTreeSprite.dx, sy(y) + kTreeSprite.dy,
+                   kTreeSprite.width, kTreeSprite.height, false, kWhite, 255);
     }
 
   DrawRect(0, ScreenHeight - 38, ScreenWidth, ScreenHeight, true, kWhite, 255);
@@ -499,8 +500,9 @@ void DrawMap() {
 }
 
 void DrawPlayer() {
-  DrawSprite(TheMap.Tex[14], Player.X + TheMap.OffsetX - 16, Player.Y - TheMap.ScrollY - 44, 64, 64,
-             false, kWhite, 255);
+  DrawSprite(TheMap.Tex[14], Player.X + TheMap.OffsetX + kPlayerSprite.dx,
+             Player.Y - TheMap.ScrollY + kPlayerSprite.dy, kPlayerSprite.width,
+             kPlayerSprite.height, false, kWhite, 255);
 }
 
 void DrawEnemy(const TEnemy& e) {
@@ -508,7 +510,8 @@ void DrawEnemy(const TEnemy& e) {
   uint32_t image = EnemyImages[e.Kind % 3][frame];
   if (e.Frightened) image = EnemyImages[3][frame];
   if (e.Stunned) image = EnemyImages[4][frame];
-  DrawSprite(image, e.X + TheMap.OffsetX, e.Y - TheMap.ScrollY - 10, 28, 28, false, kWhite, 255);
+  DrawSprite(image, e.X + TheMap.OffsetX + kEnemySprite.dx, e.Y - TheMap.ScrollY + kEnemySprite.dy,
+             kEnemySprite.width, kEnemySprite.height, false, kWhite, 255);
 }
 
 }  // namespace frostmite

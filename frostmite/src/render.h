@@ -68,5 +68,12 @@ struct TEnemy;
 void DrawEnemy(const TEnemy& enemy);
 // Which tree image a tree cell shows (a slot of the map record).
 constexpr int kTreeSlot = 35 + 3;
+// Where the game screen puts a sprite, from the top-left corner of its actor's place or its cell.
+struct TSpritePlace {
+  int32_t dx, dy, width, height;
+};
+// The player stands on the bottom of the cell with the head above it; a tree rises 112 pixels.
+constexpr TSpritePlace kPlayerSprite{-16, -44, 64, 64}, kEnemySprite{0, -10, 28, 28},
+    kTreeSprite{-16, -112, 64, 128};
 
 }  // namespace frostmite

@@ -226,6 +226,9 @@ TEST(ReplayPlay, LogoThenMenuWithTheHoverFrame) {
   EXPECT_GT(CountNear(menu, 598, 280, 100, 80, Rgba{255, 255, 255, 255}), 100);
 }
 
+// Crystals, big and small, in the shipped level.
+constexpr int kShippedPoints = 396;
+
 TEST(ReplayPlay, NewGameWalkingAndEating) {
   const auto game = LoadState("game");
   EXPECT_EQ(Mismatches(game,
@@ -233,14 +236,14 @@ TEST(ReplayPlay, NewGameWalkingAndEating) {
                            {"GameState", "6"},
                            {"Score", "0"},
                            {"Lives", "2"},
-                           {"PointsLeft", "402"},
+                           {"PointsLeft", std::to_string(kShippedPoints)},
                            {"Player.Cell", "13,21"},
                            {"ScrollY", "308"}  // the camera at the bottom of the maze
                        }),
             "");
   const auto eating = LoadState("eating");
   EXPECT_GT(Num(eating, "Score"), 0);
-  EXPECT_EQ(Num(eating, "Score"), 10 * (402 - Num(eating, "PointsLeft")));
+  EXPECT_EQ(Num(eating, "Score"), 10 * (kShippedPoints - Num(eating, "PointsLeft")));
   EXPECT_EQ(eating.at("Player.Y"), "588");
   EXPECT_LT(Num(eating, "Player.X"), 364);
 
@@ -258,7 +261,7 @@ TEST(ReplayPlay, NewGameWalkingAndEating) {
 
 TEST(ReplayPlay, SuperPointThenStunnedSpirits) {
   const auto f = LoadState("frightened");
-  EXPECT_EQ(Num(f, "Score"), 10 * (402 - Num(f, "PointsLeft")) + 100);
+  EXPECT_EQ(Num(f, "Score"), 10 * (kShippedPoints - Num(f, "PointsLeft")) + 100);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(f.at("Enemy" + std::to_string(i) + ".Frightened"), "1") << i;
   const auto s = LoadState("stunned");

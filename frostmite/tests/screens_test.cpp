@@ -143,7 +143,7 @@ TEST_F(Screens, NewGameStartsAFreshLevel) {
   EXPECT_EQ(Score, 0);
   EXPECT_EQ(Lives, 2);
   EXPECT_EQ(RoundResult, 0);
-  EXPECT_EQ(TheMap.PointsLeft, 402);
+  EXPECT_EQ(TheMap.PointsLeft, 396);  // every crystal of the shipped level
   EXPECT_EQ(BonusTimer, static_cast<int32_t>(fakeNow));
 }
 

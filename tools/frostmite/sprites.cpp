@@ -521,7 +521,7 @@ void DrawFir(cairo_t* cr, int variant) {
       {22, 112, 27, 4, 0.55, kFir},     // a sturdy fir
       {8, 112, 20, 5, 0.5, 0x2A6340},   // tall and slender
       {38, 112, 30, 3, 0.8, 0x2F7045},  // low and broad, deep in snow
-      {12, 112, 28, 5, 0.6, kFir},      // the grand fir of the maze
+      {50, 112, 22, 4, 0.6, kFir},      // the maze's fir: no taller than the wall block behind it
       {18, 112, 27, 4, 0.5, 0x2C6A3E},  // the festive fir
   };
   const Shape& s = kShapes[variant % 5];
