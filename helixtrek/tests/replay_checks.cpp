@@ -53,9 +53,9 @@ TEST(ReplayMenu, StartsIntoTheMenuLevelWithEveryResource) {
                                {"enemies_waiting", "5"},
                                {"roster", "VMGBH"}}),
             "");
-  // The player stands in the entrance (8, 6), facing down into the menu's corridors.
+  // The player stands in the entrance (8, 9), facing left to the top of the NEW GAME drop.
   EXPECT_EQ(
-      Mismatches(start, {{"player_x", "512"}, {"player_y", "384"}, {"player_direction", "2"}}), "");
+      Mismatches(start, {{"player_x", "512"}, {"player_y", "576"}, {"player_direction", "4"}}), "");
   for (const char* key : {"energy", "dying_timer", "view_left", "view_top"})
     EXPECT_TRUE(start.count(key)) << key;
   EXPECT_EQ(LoadState("menu").at("view_left"), "0");
@@ -165,6 +165,27 @@ long FirstTraceAt(const std::string& part, long from = 0) {
     if (at >= from && line.find(part) != std::string::npos) return at;
   }
   return -1;
+}
+
+TEST(ReplayNewGame, OneArrowFromTheMenusStartLeadsIntoPlay) {
+  const auto playing = LoadState("playing");
+  EXPECT_EQ(playing.at("game_state"), "2");
+  EXPECT_EQ(playing.at("level"), "0");
+}
+
+TEST(ReplayMenuIdle, WithoutAKeyNoExitIsTakenAndTheWayToExitEndsTheGame) {
+  for (const char* name : {"waiting", "still-waiting"}) {
+    const auto state = LoadState(name);
+    EXPECT_EQ(state.at("game_state"), "1") << name;
+    EXPECT_EQ(Num(state, "dying_timer"), 0) << name;
+    // At the top of the NEW GAME drop, column 7, row 9.
+    EXPECT_EQ(Num(state, "player_x"), 448) << name;
+    EXPECT_EQ(Num(state, "player_y"), 576) << name;
+  }
+  const auto up = LoadState("up");
+  EXPECT_EQ(Num(up, "player_x"), 448);
+  EXPECT_EQ(Num(up, "player_y"), 448);
+  EXPECT_FALSE(std::filesystem::exists(replay::check::OutDir() + "/never.txt"));
 }
 
 TEST(ReplayWalk, MenuCreatureWaitsThenWalksIntoNewGame) {
