@@ -1,9 +1,13 @@
 #include "config.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "inifile.h"
 #include "platform.h"
 #include "screens.h"
+#include "settings_file.h"
 #include "window.h"
 
 namespace frostmite {
@@ -20,13 +25,39 @@ std::string ConfigFileName;
 
 namespace {
 
+// The settings file's real path. The game's own names may be spelt the Windows way and in any
+// case, but a real folder's name is taken as it is: it may hold a backslash of its own.
+std::string SettingsPath(const std::string& file) {
+  struct stat st;
+  if (::lstat(file.c_str(), &st) == 0) return file;
+  return platform::ResolvePath(file);
+}
+
+// Said once on standard error and once in the log: the player may not look at the log, and the
+// log may be on the same full disk.
+void SaySettingsTrouble(const std::string& line) {
+  std::fprintf(stderr, "frostmite: %s\n", line.c_str());
+}
+
 // The settings file, read once: every key reads as its default when there is no file, and so
 // does a key without a value ("-1").
 class ConfigValues {
  public:
-  explicit ConfigValues(const std::string& file) : path_(platform::ResolvePath(file)) {
-    if (platform::FileExists(path_)) ini_.emplace(path_);
+  explicit ConfigValues(const std::string& file) : path_(SettingsPath(file)) {
+    struct stat st;
+    if (::lstat(path_.c_str(), &st) != 0) {
+      // No file is no trouble; a path the system cannot take (too long, say) is.
+      if (errno != ENOENT) error_ = path_ + " cannot be read: " + std::strerror(errno);
+      return;
+    }
+    ini_.emplace(path_);
+    if (ini_->Unreadable()) {
+      error_ = ini_->ReadError;
+      ini_.reset();
+    }
   }
+  // Why a file that is there could not be read; empty when it was read or is missing.
+  const std::string& Error() const { return error_; }
   std::string Get(const std::string& section, const std::string& key,
                   const std::string& defaultValue) const {
     if (!ini_) return defaultValue;
@@ -36,7 +67,7 @@ class ConfigValues {
   const std::string& Path() const { return path_; }
 
  private:
-  std::string path_;
+  std::string path_, error_;
   std::optional<TiniFile> ini_;
 };
 
@@ -85,6 +116,12 @@ int ReadNumber(const ConfigValues& config, const char* key, int fallback, bool s
 void ReadConfig(const std::string& file) {
   const ConfigValues config(file);
   ConfigFallbacks.clear();
+  if (!config.Error().empty()) {
+    const std::string line = config.Error() + "; playing with the default settings, and no " +
+                             "setting will be saved over it";
+    ConfigFallbacks.push_back(line);
+    SaySettingsTrouble(line);
+  }
   // A value that is no number counts as missing, and so does a size no display can show, so a
   // damaged file still opens a window where the settings can be put right.
   ScreenWidth = ReadNumber(config, "Width", 800, true);
@@ -104,13 +141,19 @@ namespace {
 
 // Writes keys of the settings file, when there is one (saving never creates it).
 void SaveSettings(const std::vector<std::array<std::string, 3>>& values) {
-  const std::string path = platform::ResolvePath(ConfigFileName);
-  if (!platform::FileExists(path)) return;
+  const std::string path = SettingsPath(ConfigFileName);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return;
   TiniFile ini(path);
+  // A file that could not be read was already reported when the game started.
+  if (ini.Unreadable()) return;
   for (const auto& [section, key, value] : values) ini.WriteString(section, key, value);
   // The old file stays whole when the new one cannot be written; the switches still hold for
   // this run.
-  if (!ini.UpdateFile()) LogWrite("ERROR: Unable to save " + ConfigFileName, true, true);
+  if (!ini.UpdateFile()) {
+    LogWrite("ERROR: Unable to save " + ConfigFileName + ": " + ini.SaveError, true, true);
+    SaySettingsTrouble(ini.SaveError);
+  }
 }
 
 }  // namespace
@@ -128,7 +171,7 @@ GamePlaces ChooseGamePlaces(const std::string& folder, bool folderWritable,
                             const std::string& configHome, const std::string& stateHome) {
   namespace fs = std::filesystem;
   GamePlaces places;
-  const std::string shipped = folder + "\\" + "Options.ini";
+  const std::string shipped = folder + "/Options.ini";
   const std::string userLog = stateHome.empty() ? "" : stateHome + "/Log.txt";
   if (folderWritable) {
     places.configFile = shipped;
@@ -141,13 +184,19 @@ GamePlaces ChooseGamePlaces(const std::string& folder, bool folderWritable,
   if (configHome.empty()) return places;
   const std::string user = configHome + "/Options.ini";
   std::error_code error;
-  if (!fs::exists(user, error)) {
+  struct stat st;
+  if (::lstat(user.c_str(), &st) != 0) {
     // The first start from this folder: the player's own copy begins as the shipped file (none
-    // shipped: the defaults, and nothing to save into, as beside the program).
-    const std::string from = platform::ResolvePath(shipped);
-    if (!platform::FileExists(from)) return places;
+    // shipped: the defaults, and nothing to save into, as beside the program). It is made whole
+    // or not at all; without it the shipped file is read, and the saves say why they fail.
+    std::string text, why;
+    if (desktop::ReadSettingsFile(SettingsPath(shipped), text, why) != desktop::SettingsRead::Read)
+      return places;
     fs::create_directories(configHome, error);
-    if (!fs::copy_file(from, user, error)) return places;
+    if (!desktop::SaveSettingsFile(user, text, why)) {
+      SaySettingsTrouble(why);
+      return places;
+    }
     // A read-only shipped file must not make the player's copy read-only.
     fs::permissions(user, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
                     error);

@@ -1,7 +1,5 @@
 #include "inifile.h"
 
-#include <langinfo.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,21 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace frostmite {
+#include "settings_file.h"
 
-char DecimalSeparator() {
-  static const char separator = [] {
-    char c = '.';
-    // The player's own numeric locale, without changing the locale of the whole program.
-    if (locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0))) {
-      const char* point = nl_langinfo_l(RADIXCHAR, loc);
-      if (point && point[0] && !point[1]) c = point[0];
-      freelocale(loc);
-    }
-    return c;
-  }();
-  return separator;
-}
+namespace frostmite {
 
 std::string UpperAscii(const std::string& s) {
   std::string r = s;
@@ -39,27 +25,19 @@ TIniKeyValue::TIniKeyValue(const std::string& line) {
     return;
   }
   Key = line.substr(0, eq);
-  const char sep = DecimalSeparator();
-  for (size_t i = eq + 1; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '=') continue;
-    Value += c == '.' ? sep : c;
-  }
+  for (size_t i = eq + 1; i < line.size(); ++i)
+    if (line[i] != '=') Value += line[i];
 }
 
 TiniFile::TiniFile(const std::string& fileName) : FileName(fileName) {
   std::string text;
-  if (FILE* f = std::fopen(fileName.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-  }
+  desktop::ReadSettingsFile(fileName, text, ReadError);
   Parse(text);
 }
 
 void TiniFile::Parse(const std::string& text) {
-  size_t pos = 0;
+  // An editor's UTF-8 mark before the first line is no part of it.
+  size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (pos < text.size()) {
     // A line ends at CR LF, LF or a lone CR.
     size_t end = text.find_first_of("\r\n", pos);
@@ -155,18 +133,6 @@ std::string TiniFile::Text() const {
 
 namespace {
 
-// The file a save really replaces: through a symbolic link to what it points at, so the link
-// stays a link (the new file is made beside the target and renamed over it).
-std::string SaveTarget(const std::string& name) {
-  struct stat st;
-  if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
-  char* real = ::realpath(name.c_str(), nullptr);
-  if (!real) return name;  // a dangling link: replace the link itself
-  std::string target(real);
-  std::free(real);
-  return target;
-}
-
 // A file nobody may write (no write bit at all, or none for us): the player made it read-only,
 // and a save must not quietly replace it, even where the folder would let us.
 bool ReadOnlyFile(const std::string& name) {
@@ -178,21 +144,16 @@ bool ReadOnlyFile(const std::string& name) {
 }  // namespace
 
 bool TiniFile::UpdateFile() {
-  const std::string target = SaveTarget(FileName);
-  if (ReadOnlyFile(target)) return false;
-  const std::string text = Text();
-  const std::string temp = target + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
+  SaveError.clear();
+  if (Unreadable()) {
+    SaveError = "not saved over " + FileName + ", which could not be read";
     return false;
   }
-  return true;
+  if (ReadOnlyFile(FileName)) {
+    SaveError = "not saved over " + FileName + ", which is read-only";
+    return false;
+  }
+  return desktop::SaveSettingsFile(FileName, Text(), SaveError);
 }
 
 }  // namespace frostmite

@@ -9,11 +9,8 @@
 
 namespace frostmite {
 
-// The decimal separator of the player's locale, read once.
-char DecimalSeparator();
-
 // One key line: everything before the first "=" is the key (blanks kept), everything after it
-// the value, without further "=" and with "." turned into the decimal separator.
+// the value, without further "=". Values are kept as written, whatever the player's locale.
 class TIniKeyValue {
  public:
   explicit TIniKeyValue(const std::string& line);
@@ -31,8 +28,14 @@ class TIniSection {
 
 class TiniFile {
  public:
-  // Reads and parses the file (a file that cannot be read gives no sections).
+  // Reads and parses the file (a file that cannot be read gives no sections, and says why in
+  // ReadError).
   explicit TiniFile(const std::string& fileName);
+
+  // The file was there and could not be read (no permission, no file, too large): what this
+  // object holds is not what the file holds, so it must never be written back.
+  bool Unreadable() const { return !ReadError.empty(); }
+  std::string ReadError;
 
   bool SectionExists(const std::string& section) const;
   bool KeyExists(const std::string& section, const std::string& key) const;
@@ -42,10 +45,13 @@ class TiniFile {
   std::string WriteString(const std::string& section, const std::string& key,
                           const std::string& value);
   bool AddSection(const std::string& name);
-  // Rewrites the file from memory. The new text goes to a temporary file beside it that then
-  // replaces the old one, so a crash half-way never leaves a cut-off file. A symbolic link is
-  // written through to its target; a read-only file is left alone. False on failure.
+  // Rewrites the file from memory. The new text goes to a temporary file of its own beside it
+  // that then replaces the old one, so neither a crash half-way nor another copy of the game
+  // saving at the same time leaves a cut-off file. A symbolic link is written through to its
+  // target; a read-only file, and a file that could not be read, are left alone. False on
+  // failure, with the reason in SaveError.
   bool UpdateFile();
+  std::string SaveError;
 
   // Parses text as the file reader does (used by the constructor, and by tests and fuzzing).
   void Parse(const std::string& text);

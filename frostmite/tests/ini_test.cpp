@@ -46,9 +46,9 @@ TEST(IniParse, LinesBecomeSectionsAndKeys) {
   EXPECT_EQ(ini.Sections[0].Keys[2].Value, "");
   EXPECT_EQ(ini.Sections[0].Keys[3].Key, "NoEquals");
   EXPECT_EQ(ini.Sections[0].Keys[3].Value, "");
-  // Further "=" are dropped and "." becomes the locale's separator.
+  // Further "=" are dropped; a "." stays a ".", whatever the locale.
   EXPECT_EQ(ini.Sections[0].Keys[4].Key, "a");
-  EXPECT_EQ(ini.Sections[0].Keys[4].Value, std::string("bc") + DecimalSeparator() + "d");
+  EXPECT_EQ(ini.Sections[0].Keys[4].Value, "bc.d");
   EXPECT_EQ(ini.Sections[1].Name, "Empty");
   EXPECT_EQ(ini.Sections[1].KeyCount, 0);
 }
@@ -96,9 +96,9 @@ TEST(IniWrite, ExistingKeysChangeNewOnesAreAppended) {
   EXPECT_FALSE(ini.AddSection("EXTRA"));
   EXPECT_EQ(ini.SectionCount, 3);
   EXPECT_EQ(ini.Sections[1].KeyCount, 2);
-  const std::string sep(1, DecimalSeparator());
-  EXPECT_EQ(ini.Text(), "[Screen]\r\nWidth=800\r\n[media]\r\nPlayMusic=1.5\r\nPlaySound=2" + sep +
-                            "5\r\n[Extra]\r\nKey=v\r\n");
+  EXPECT_EQ(
+      ini.Text(),
+      "[Screen]\r\nWidth=800\r\n[media]\r\nPlayMusic=1.5\r\nPlaySound=2.5\r\n[Extra]\r\nKey=v\r\n");
 }
 
 TEST(IniWrite, UpdateFileReplacesTheFileWhole) {

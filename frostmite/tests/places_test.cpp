@@ -51,7 +51,7 @@ class Places : public ::testing::Test {
 TEST_F(Places, WritableFolderKeepsEverythingBesideTheProgram) {
   Write(root_ / "game" / "Options.ini", "[Screen]\r\nWidth=1024\r\n");
   const GamePlaces p = ChooseGamePlaces(Game(), true, Config(), State());
-  EXPECT_EQ(p.configFile, Game() + "\\Options.ini");
+  EXPECT_EQ(p.configFile, Game() + "/Options.ini");
   EXPECT_EQ(p.logFile, Game() + "/Log.txt");
   EXPECT_EQ(p.logFallback, State() + "/Log.txt");
   EXPECT_FALSE(fs::exists(Config()));  // nothing made in the player's folders
@@ -84,11 +84,11 @@ TEST_F(Places, ReadOnlyFolderWithoutSettingsOrUserFolders) {
   // Nothing shipped: defaults, and no copy made of nothing.
   GamePlaces p = ChooseGamePlaces(Game(), false, Config(), State());
   EXPECT_FALSE(fs::exists(Config() + "/Options.ini"));
-  EXPECT_EQ(p.configFile, Game() + "\\Options.ini");
+  EXPECT_EQ(p.configFile, Game() + "/Options.ini");
   // No HOME and no XDG folders: the shipped file is read, the log has nowhere to go.
   Write(root_ / "game" / "Options.ini", "[Screen]\r\nWidth=1024\r\n");
   p = ChooseGamePlaces(Game(), false, "", "");
-  EXPECT_EQ(p.configFile, Game() + "\\Options.ini");
+  EXPECT_EQ(p.configFile, Game() + "/Options.ini");
   EXPECT_EQ(p.logFile, "");
 }
 

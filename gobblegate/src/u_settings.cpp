@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "paths.h"
+#include "settings_file.h"
 
 namespace gg {
 
@@ -32,12 +32,10 @@ std::string SettingsPath() {
 
 TScreenSettings ReadScreenSettings(const std::string& path) {
   TScreenSettings s;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos || line[0] == '#') continue;
-    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+  std::string text, error;
+  if (desktop::ReadSettingsFile(path, text, error) == desktop::SettingsRead::Unreadable)
+    std::fprintf(stderr, "gobblegate: %s; starting with the default screen\n", error.c_str());
+  for (const auto& [key, value] : desktop::KeyLines(text)) {
     int32_t v = 0;
     if (!ParseInt(value, v)) continue;
     if (key == "fullscreen" && v <= 1) s.fullScreen = v == 1;
@@ -49,20 +47,25 @@ TScreenSettings ReadScreenSettings(const std::string& path) {
 
 bool WriteScreenSettings(const std::string& path, const TScreenSettings& s) {
   if (path.empty()) return false;
-  const std::filesystem::path file(path);
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  // Written aside and moved over the old file, so a game killed while writing leaves the old one.
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << "# Gobblegate's screen as it was last left; Alt+Enter switches.\n"
-        << "fullscreen=" << (s.fullScreen ? 1 : 0) << "\n"
-        << "window_width=" << s.windowWidth << "\n"
-        << "window_height=" << s.windowHeight << "\n";
-    if (!out.flush()) return false;
+  std::string text, error;
+  switch (desktop::ReadSettingsFile(path, text, error)) {
+    case desktop::SettingsRead::Unreadable:
+      // What the file holds is unknown: it is never written over.
+      std::fprintf(stderr, "gobblegate: the screen is not kept: %s\n", error.c_str());
+      return false;
+    case desktop::SettingsRead::Missing:
+      text = "# Gobblegate's screen as it was last left; Alt+Enter switches.\n";
+      break;
+    case desktop::SettingsRead::Read: break;
   }
-  return std::rename(temp.c_str(), path.c_str()) == 0;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  text = desktop::SetKeyLines(text, {{"fullscreen", s.fullScreen ? "1" : "0"},
+                                     {"window_width", std::to_string(s.windowWidth)},
+                                     {"window_height", std::to_string(s.windowHeight)}});
+  if (desktop::SaveSettingsFile(path, text, error)) return true;
+  std::fprintf(stderr, "gobblegate: the screen is not kept: %s\n", error.c_str());
+  return false;
 }
 
 }  // namespace gg

@@ -315,8 +315,9 @@ void Window::SaveSettings() {
   if (settingsPath_.empty() || !window_) return;
   settings_.fullScreen = fullScreen_;
   if (!fullScreen_) SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
-  if (!SaveWindowSettings(settingsPath_, settings_))
-    std::fprintf(stderr, "exgine: cannot keep the window's mode in %s\n", settingsPath_.c_str());
+  std::string error;
+  if (!SaveWindowSettings(settingsPath_, settings_, error))
+    std::fprintf(stderr, "exgine: the window's mode is not kept: %s\n", error.c_str());
 }
 
 void Window::Close() {

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "paths.h"
+#include "settings_file.h"
 
 namespace exgine {
 
@@ -15,15 +15,17 @@ std::string WindowSettingsPath() {
 }
 
 bool LoadWindowSettings(const std::string& path, WindowSettings& settings) {
-  std::ifstream file(path);
-  if (!file) return false;
-  std::string line;
-  while (std::getline(file, line)) {
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
+  std::string text, error;
+  switch (desktop::ReadSettingsFile(path, text, error)) {
+    case desktop::SettingsRead::Missing: return false;
+    case desktop::SettingsRead::Unreadable:
+      std::fprintf(stderr, "exgine: %s; the window starts as it is made\n", error.c_str());
+      return false;
+    case desktop::SettingsRead::Read: break;
+  }
+  for (const auto& [key, text] : desktop::KeyLines(text)) {
     int value = 0;
-    if (std::sscanf(line.c_str() + eq + 1, "%d", &value) != 1) continue;
+    if (std::sscanf(text.c_str(), "%d", &value) != 1) continue;
     if (key == "fullscreen") settings.fullScreen = value != 0;
     // Sizes from another machine's desktop are clamped when the window is made.
     if (key == "width" && value > 0 && value <= 16384) settings.width = value;
@@ -32,22 +34,18 @@ bool LoadWindowSettings(const std::string& path, WindowSettings& settings) {
   return true;
 }
 
-bool SaveWindowSettings(const std::string& path, const WindowSettings& settings) {
-  namespace fs = std::filesystem;
+bool SaveWindowSettings(const std::string& path, const WindowSettings& settings,
+                        std::string& error) {
+  std::string text;
+  // What an unreadable file holds is unknown: it is never written over.
+  if (desktop::ReadSettingsFile(path, text, error) == desktop::SettingsRead::Unreadable)
+    return false;
   std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  const std::string temp = path + ".new";
-  {
-    std::ofstream file(temp, std::ios::trunc);
-    if (!file) return false;
-    file << "fullscreen=" << (settings.fullScreen ? 1 : 0) << "\nwidth=" << settings.width
-         << "\nheight=" << settings.height << "\n";
-    if (!file.flush()) return false;
-  }
-  fs::rename(temp, path, ec);
-  if (!ec) return true;
-  fs::remove(temp, ec);
-  return false;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  text = desktop::SetKeyLines(text, {{"fullscreen", settings.fullScreen ? "1" : "0"},
+                                     {"width", std::to_string(settings.width)},
+                                     {"height", std::to_string(settings.height)}});
+  return desktop::SaveSettingsFile(path, text, error);
 }
 
 }  // namespace exgine

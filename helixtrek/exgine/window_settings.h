@@ -16,7 +16,10 @@ std::string WindowSettingsPath();
 // Lines "key=value"; unknown keys and bad values are skipped, so an old or hand-edited file
 // never stops the game. Returns false when the file cannot be read.
 bool LoadWindowSettings(const std::string& path, WindowSettings& settings);
-// Creates the folder when needed; writes a whole new file and renames it over the old one.
-bool SaveWindowSettings(const std::string& path, const WindowSettings& settings);
+// Creates the folder when needed; sets the three keys and keeps every other line, in a whole new
+// file renamed over the old one. A file that could not be read is left alone. On failure `error`
+// says why in one line.
+bool SaveWindowSettings(const std::string& path, const WindowSettings& settings,
+                        std::string& error);
 
 }  // namespace exgine

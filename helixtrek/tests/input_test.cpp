@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "game.h"
@@ -235,7 +236,9 @@ TEST(WindowSettings, TheLastModeIsKeptInTheUsersConfigFolder) {
   exgine::WindowSettings loaded;
   EXPECT_FALSE(exgine::LoadWindowSettings(path, loaded));  // no file yet: the defaults stay
   EXPECT_FALSE(loaded.fullScreen);
-  EXPECT_TRUE(exgine::SaveWindowSettings(path, {true, 1280, 720}));  // makes the folders
+  std::string error;
+  EXPECT_TRUE(exgine::SaveWindowSettings(path, {true, 1280, 720}, error))
+      << error;  // makes the folders
   ASSERT_TRUE(exgine::LoadWindowSettings(path, loaded));
   EXPECT_TRUE(loaded.fullScreen);
   EXPECT_EQ(loaded.width, 1280);
@@ -247,6 +250,11 @@ TEST(WindowSettings, TheLastModeIsKeptInTheUsersConfigFolder) {
   EXPECT_FALSE(loaded.fullScreen);
   EXPECT_EQ(loaded.width, 800);
   EXPECT_EQ(loaded.height, 720);
+  // A save sets its three keys and keeps every other line.
+  ASSERT_TRUE(exgine::SaveWindowSettings(path, {true, 1024, 768}, error)) << error;
+  std::stringstream saved;
+  saved << std::ifstream(path).rdbuf();
+  EXPECT_EQ(saved.str(), "fullscreen=1\nwidth=1024\nheight=768\nvolume=3\n# note\nwidth=1024\n");
   std::filesystem::remove_all(dir);
 }
 
