@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "support.h"
 #include "u_pause.h"
@@ -125,6 +126,9 @@ TEST_F(SettingsTest, MissingOrDamagedLinesKeepTheDefaults) {
       {"fullscreen=2\nwindow_width=-5\nwindow_height=abc\n", true, 0, 0},
       {"# a comment=0\nwindow_width=800\nwindow_height=600x\n", true, 800, 0},
       {"window_width=99999\nfullscreen=1\n", true, 0, 0},
+      // A file kept by a Windows editor, or tidied by hand.
+      {"fullscreen=0\r\nwindow_width=1000\r\nwindow_height=700\r\n", false, 1000, 700},
+      {"fullscreen = 0\n window_width= 1000\n", false, 1000, 0},
   };
   for (const auto& c : cases) {
     Write(c.text);
@@ -135,6 +139,22 @@ TEST_F(SettingsTest, MissingOrDamagedLinesKeepTheDefaults) {
   }
   const TScreenSettings none = ReadScreenSettings((dir_ / "absent.ini").string());
   EXPECT_TRUE(none.fullScreen);
+}
+
+TEST_F(SettingsTest, ASaveKeepsTheOtherLinesAndNeverWritesOverWhatItCouldNotRead) {
+  Write("# mine\r\nfullscreen = 1\r\nvolume=7\r\n");
+  ASSERT_TRUE(WriteScreenSettings(path_, {false, 1000, 700}));
+  std::stringstream saved;
+  saved << std::ifstream(path_, std::ios::binary).rdbuf();
+  EXPECT_EQ(saved.str(),
+            "# mine\r\nfullscreen=0\r\nvolume=7\r\nwindow_width=1000\r\nwindow_height=700\r\n");
+  // A folder where the file should be: nothing read, nothing written, and it is said.
+  std::filesystem::remove(path_);
+  std::filesystem::create_directories(path_);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(WriteScreenSettings(path_, {false, 1000, 700}));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a file"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(path_));
 }
 
 TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsNoFailure) {
