@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -312,6 +313,23 @@ TEST_F(OverlayTest, TheFirstLineLoadsTheVoicesOnceWhenTheGameHasNot) {
   ShowNextTutorialLine();
   EXPECT_EQ(LoadedSounds.size(), 16u);
   EXPECT_EQ(Of("play").back().sound, VoiceLines[2].voice);
+}
+
+// The spoken lines are made at build time from the voice list: each must say what its message
+// shows.
+TEST_F(OverlayTest, EachVoiceSpeaksTheWordsItsMessageShows) {
+  std::ifstream in(GG_VOICE_LINES);
+  ASSERT_TRUE(in) << GG_VOICE_LINES;
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    ++n;
+    ASSERT_LE(n, 16);
+    const size_t bar = line.find('|');
+    ASSERT_NE(bar, std::string::npos) << line;
+    EXPECT_EQ(ToCp1251(line.substr(bar + 1)), VoiceLines[n].text) << "line " << n;
+  }
+  EXPECT_EQ(n, 16);
 }
 
 TEST_F(OverlayTest, TutorialLinesAndQueueLimits) {
