@@ -159,10 +159,18 @@ void UpdateMessages() {
   }
 }
 
+void DrawMessageLine(const std::string& text, float y) {
+  // Glyphs stand 2 pixels right of the pen and 4 below it, 10 high: the band leaves 4 pixels
+  // beside the letters and 3 above and below them, so the bands of lines 16 apart touch.
+  const float pen = std::nearbyint(GuiTextStartX(text, 1, 320));
+  pr2d_Rect(pen - 2, std::nearbyint(y) + 1, 7 * float(text.size()) + 8, 16, 0x000000,
+            kMessageBandAlpha, PR2D_FILL);
+  DrawGuiText(text, 1, true, 320, y, 255, kWhite);
+}
+
 void DrawMessagesAndHud() {
   for (int32_t k = 1; k <= MessageCount; ++k)
-    DrawGuiText(MessageQueue[k - 1].text, 1, true, 320,
-                float(480 - 16 * (MessageCount - k + 1) - 64), 255, kWhite);
+    DrawMessageLine(MessageQueue[k - 1].text, float(480 - 16 * (MessageCount - k + 1) - 64));
   // A maze without pellets has nothing left to collect: the bar is full.
   const float fraction =
       Map.pelletsTotal > 0 ? 1 - float(Map.pelletsLeft) / float(Map.pelletsTotal) : 1;

@@ -49,6 +49,10 @@ void AddMessage(const std::string& text, int32_t factor, uint8_t chain);
 // Queues the next tutorial line and plays the chime and its voice; past the last line nothing.
 void ShowNextTutorialLine();
 void UpdateMessages();
+// One message line, centred at x 320 with its pen at y, on a dark band that keeps it readable
+// over white walls as well as over the floor.
+void DrawMessageLine(const std::string& text, float y);
+inline constexpr uint8_t kMessageBandAlpha = 200;
 void DrawMessagesAndHud();
 void DrawMenuLabels();
 void DrawChasePicture();

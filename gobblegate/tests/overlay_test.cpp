@@ -59,9 +59,9 @@ void SetColour(uint32_t colour) {
   Calls.push_back(c);
 }
 void SetColourMode(uint32_t) {}
-void Rect(float x, float y, float w, float h, uint32_t colour, uint8_t, uint32_t flags) {
+void Rect(float x, float y, float w, float h, uint32_t colour, uint8_t alpha, uint32_t flags) {
   Call c{"rect"};
-  c.x = x, c.y = y, c.w = w, c.h = h, c.colour = colour, c.fx = flags;
+  c.x = x, c.y = y, c.w = w, c.h = h, c.colour = colour, c.alpha = alpha, c.fx = flags;
   Calls.push_back(c);
 }
 void Line(float x1, float y1, float x2, float y2, uint32_t colour, uint8_t, uint32_t) {
@@ -398,6 +398,40 @@ TEST_F(OverlayTest, HudPlacesMessagesLivesAndScore) {
   Calls.clear();
   DrawMessagesAndHud();
   EXPECT_FLOAT_EQ(Of("cut")[1].w, 100);
+}
+
+// Over the white lab walls the letters need a dark ground: every message line stands on a dark
+// band drawn before it that holds all its letters, and the bands of stacked lines touch.
+TEST_F(OverlayTest, MessagesStandOnDarkBandsHoldingTheirLetters) {
+  AddMessage(ToCp1251("Войдя в него, вы выйдете с противоположного конца"), 2, 0);
+  AddMessage("ok", 1, 0);
+  Player.lives = 0;
+  DrawMessagesAndHud();
+  std::vector<size_t> bands;
+  for (size_t i = 0; i < Calls.size(); ++i)
+    if (Calls[i].what == "rect") bands.push_back(i);
+  ASSERT_EQ(bands.size(), 2u);
+  const float lineY[2] = {384, 400};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE("line " + std::to_string(k + 1));
+    const Call& band = Calls[bands[k]];
+    EXPECT_EQ(band.colour, 0u);
+    EXPECT_GE(band.alpha, 160);
+    EXPECT_EQ(band.fx, uint32_t(PR2D_FILL));
+    int letters = 0;
+    for (size_t i = 0; i < Calls.size(); ++i) {
+      const Call& g = Calls[i];
+      if (g.what != "sprite" || g.texture != &FontPicture || g.y != lineY[k] + 4) continue;
+      EXPECT_GT(i, bands[k]);  // over the band, not under it
+      EXPECT_GE(g.x - band.x, 2);
+      EXPECT_GE(band.x + band.w - (g.x + g.w), 2);
+      EXPECT_GE(g.y - band.y, 2);
+      EXPECT_GE(band.y + band.h - (g.y + g.h), 2);
+      ++letters;
+    }
+    EXPECT_EQ(letters, k == 0 ? 49 : 2);
+  }
+  EXPECT_EQ(Calls[bands[0]].y + Calls[bands[0]].h, Calls[bands[1]].y);
 }
 
 TEST_F(OverlayTest, MenuLabelsMoveWithTheMaze) {
