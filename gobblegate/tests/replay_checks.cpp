@@ -1,11 +1,17 @@
 // Checks of what the real program showed and kept under the replay harness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "check.h"
+#include "decoders.h"
 
 namespace {
 
@@ -141,7 +147,8 @@ TEST(Training, PelletsRaiseTheScore) {
   EXPECT_EQ(start.at("score"), "0");
   EXPECT_GT(Num(before, "score"), 0);
   EXPECT_EQ(Num(before, "score"), 10 * (Num(start, "pellets_left") - Num(before, "pellets_left")));
-  EXPECT_EQ(Num(before, "tutorial_step"), 2);  // the welcome and the green-portal lines
+  // The welcome, the green-portal lines and "walk through the portal" before he reaches it.
+  EXPECT_EQ(Num(before, "tutorial_step"), 5);
 }
 
 TEST(Training, TheGreenPortalsTurnTheViewSoTheHeroKeepsHisDirection) {
@@ -161,7 +168,7 @@ TEST(Training, TheTurnedCameraPutsTheRoomsPanelAboveTheHero) {
   const replay::Image img = LoadCapture("after_portal");
   // The room's right-hand wall in the maze (column 22) shows above the hero on screen, its floor
   // between them.
-  for (int row = 7; row <= 10; ++row) {
+  for (int row = 10; row <= 13; ++row) {
     const Point p = CellOnScreen(s, 22, row);
     EXPECT_LT(p.y, 240 - 50) << row;
     EXPECT_TRUE(IsWall(CellColour(img, s, 22, row))) << row;
@@ -170,8 +177,85 @@ TEST(Training, TheTurnedCameraPutsTheRoomsPanelAboveTheHero) {
   // In the unturned picture before the portal the corridor runs left-right through the centre.
   const State b = LoadState("before_portal");
   const replay::Image bi = LoadCapture("before_portal");
-  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 1)));
-  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 3)));
+  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 4)));
+  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 6)));
+}
+
+// How long a spoken line lasts, from its file in the game's folder.
+double Seconds(const std::string& file) {
+  std::ifstream in(std::string(GG_GAME_DIR) + "/" + file, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  decoders::Sound sound;
+  std::string error;
+  if (!decoders::ReadWav(bytes.data(), bytes.size(), sound, error) || sound.channels < 1)
+    throw std::runtime_error(file + ": " + error);
+  return double(sound.samples.size()) / sound.channels / sound.rate;
+}
+
+// A player walking the training at the hero's pace and doing what the lines ask when they ask:
+// every line is heard whole before the next one starts, and each asks before he does it.
+TEST(Training, EachLineStartsAfterTheOneBeforeHasEnded) {
+  std::vector<TraceEntry> voices;
+  std::vector<long> portalExits, blueShots, orangeShots;
+  for (const TraceEntry& t : LoadTraceEntries()) {
+    if (t.kind != "sound") continue;
+    if (t.detail.rfind("Data/Voice/", 0) == 0) voices.push_back(t);
+    if (t.detail.find("portalexit") != std::string::npos) portalExits.push_back(t.ms);
+    if (t.detail == "Data/Sound/portalgun_shoot2.wav") blueShots.push_back(t.ms);
+    if (t.detail == "Data/Sound/portalgun_shoot1.wav") orangeShots.push_back(t.ms);
+  }
+  ASSERT_EQ(voices.size(), 16u);
+  std::vector<long> start(17);
+  for (int n = 1; n <= 16; ++n) {
+    SCOPED_TRACE("line " + std::to_string(n));
+    ASSERT_EQ(voices[n - 1].detail, "Data/Voice/" + std::to_string(n) + ".wav");
+    start[n] = voices[n - 1].ms;
+    if (n == 1) continue;
+    const double previousEnds = start[n - 1] + 1000 * Seconds(voices[n - 2].detail);
+    EXPECT_GT(start[n], previousEnds);
+  }
+  ASSERT_EQ(portalExits.size(), 2u);  // the green pair, then the gun's
+  ASSERT_EQ(blueShots.size(), 1u);
+  ASSERT_EQ(orangeShots.size(), 1u);
+  EXPECT_LT(start[5], portalExits[0]);   // "walk through the portal"
+  EXPECT_GT(start[6], portalExits[0]);   // "good!", once through
+  EXPECT_LT(start[13], blueShots[0]);    // "shoot the blue portal ..."
+  EXPECT_LT(start[14], orangeShots[0]);  // "... and the orange one"
+  EXPECT_LT(start[15], portalExits[1]);  // "then walk through the portals"
+  EXPECT_GT(start[16], portalExits[1]);  // "wonderful!"
+}
+
+// Relative luminance of a pixel, 0 black to 1 white.
+double Luminance(const Rgba& c) {
+  auto linear = [](uint8_t v) {
+    const double x = v / 255.0;
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// A line of 49 letters over the white panels below the corridor: every letter stands out from
+// the ground right around it, though the wall beside the line is as bright as the letters.
+TEST(Training, AMessageOverTheWhiteWallsStaysReadable) {
+  const State s = LoadState("corridor_lines");
+  ASSERT_EQ(s.at("messages"), "1");
+  const replay::Image img = LoadCapture("corridor_lines");
+  // The line's letters: 49 glyphs centred at 320, 10 high at y 404.
+  const int left = 320 - 49 * 7 / 2 + 1, width = 49 * 7;
+  // The maze under the line's ends is white wall.
+  EXPECT_GT(Luminance(MeanColour(img, left - 26, 404, 20, 10)), 0.6);
+  EXPECT_GT(Luminance(MeanColour(img, left + width + 6, 404, 20, 10)), 0.6);
+  for (int letter = 0; letter < 49; ++letter) {
+    std::vector<double> l;
+    for (int y = 402; y < 416; ++y)
+      for (int x = left + 7 * letter; x < left + 7 * letter + 7; ++x)
+        l.push_back(Luminance(PixelAt(img, x, y)));
+    std::sort(l.begin(), l.end());
+    const double ground = l[l.size() / 2], ink = l.back();
+    // A space has no ink to look at.
+    if (ink < 0.3) continue;
+    EXPECT_GE((ink + 0.05) / (ground + 0.05), 4.5) << "letter " << letter;
+  }
 }
 
 TEST(Campaign, TheEasyExitStartsTheFirstLevel) {
