@@ -198,7 +198,7 @@ int32_t ChaseX(int32_t timer, int32_t duration) {
 
 void DrawChasePicture() {
   const int32_t kind = IntermissionKind == 1 ? 1 : 0;
-  const int32_t b = ChaseX(IntermissionTimer, IntermissionDurations[kind]);
+  const int32_t b = ChaseX(IntermissionTimer, IntermissionDuration());
   const uint16_t frame = uint16_t(IntermissionFrame);
   asprite2d_Draw(txGobbler, float(kind == 0 ? b : b + 96), 240, 16, 16, 0, frame, 255, FX_BLEND);
   for (int i = 1; i <= 4; ++i) {
@@ -212,6 +212,8 @@ void DrawChasePicture() {
   pr2d_Rect(480, 0, 160, 480, 0x000000, 255, PR2D_FILL);
   pr2d_Line(160, 120, 160, 360, 0xFFFFFF, 255, 0);
   pr2d_Line(480, 120, 480, 360, 0xFFFFFF, 255, 0);
+  // After the last maze the chase runs under the final score, where messages stand in play.
+  if (CampaignWon) DrawMessageLine(CampaignWonText(Player.score), 400);
 }
 
 }  // namespace gg

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -492,6 +493,34 @@ TEST_F(OverlayTest, ChasePictureRunsLeftBetweenTheBands) {
     // The bands come last, over the figures.
     EXPECT_EQ(Calls.back().what, "line");
   }
+}
+
+// After the last maze the chase picture carries the final score as a message line: centred
+// where messages stand, on its band, between the black sides.
+TEST_F(OverlayTest, ChasePictureAfterTheLastMazeSaysTheCampaignIsWonWithTheScore) {
+  Player.score = 1430;
+  IntermissionTimer = 100;
+  DrawChasePicture();
+  EXPECT_TRUE(Glyphs().empty());  // between mazes it says nothing
+  const std::string text = ToCp1251("Победа! Все лаборатории пройдены. Счёт: 1430");
+  EXPECT_EQ(CampaignWonText(1430), text);
+  CampaignWon = true;
+  Calls.clear();
+  DrawChasePicture();
+  CampaignWon = false;
+  const auto g = Glyphs();
+  ASSERT_EQ(g.size(), text.size());
+  const int pen = int(std::nearbyint(320 - 7 * double(text.size()) / 2 - 1));
+  for (size_t i = 0; i < g.size(); ++i) {
+    EXPECT_EQ(g[i][0], pen + 2 + 7 * int(i));
+    EXPECT_EQ(g[i][1], 404);
+    EXPECT_EQ(g[i][2], uint8_t(text[i]) - 31);
+  }
+  EXPECT_GT(g.front()[0], 160);
+  EXPECT_LT(g.back()[0] + 7, 480);
+  const auto rects = Of("rect");
+  ASSERT_EQ(rects.size(), 3u);  // the two black sides, then the line's band
+  EXPECT_EQ(rects[2].y, 401);
 }
 
 TEST_F(OverlayTest, PlaylistHoldsTheFoldersOggFiles) {

@@ -46,6 +46,19 @@ Rgba CellColour(const replay::Image& img, const State& s, double cx, double cy) 
   return MeanColour(img, p.x - 3, p.y - 3, 6, 6);
 }
 
+// Pixels of a rectangle that pass a test.
+int Count(const replay::Image& img, int x, int y, int w, int h, bool (*test)(const Rgba&)) {
+  int n = 0;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i)
+      if (test(PixelAt(img, i, j))) ++n;
+  return n;
+}
+// The white of the font's letters.
+bool Letter(const Rgba& c) {
+  return c.r > 200 && c.g > 200 && c.b > 200;
+}
+
 TEST(MenuStart, StateNamesTheMenuMaze) {
   const State s = LoadState("menu");
   EXPECT_EQ(s.at("state"), "menu");
@@ -281,6 +294,56 @@ TEST(Campaign, ArrowKeysSteerAndEatingScores) {
   EXPECT_GE(Num(walking, "score"), 30);
   EXPECT_EQ(Num(walking, "score"),
             10 * (Num(level, "pellets_left") - Num(walking, "pellets_left")));
+}
+
+// A campaign of one maze: its last pellet wins the campaign. The chase picture says so with the
+// final score, then a fresh game starts in the menu, as after the last life.
+TEST(CampaignWon, TheLastMazeWinsAndTheMenuFollows) {
+  const State level = LoadState("level1");
+  ASSERT_EQ(level.at("state"), "play");
+  ASSERT_EQ(level.at("pellets_total"), "3");
+
+  const State won = LoadState("won"), later = LoadState("won_later");
+  EXPECT_EQ(Mismatches(won, {{"state", "intermission"},
+                             {"campaign_won", "1"},
+                             {"pellets_left", "0"},
+                             {"score", "30"},
+                             {"lives", "5"}}),
+            "");
+  EXPECT_EQ(later.at("state"), "intermission");  // longer than the 2 s between mazes
+  EXPECT_TRUE(TraceHas("missing-file Data/Maps/2.bmp"));
+
+  // "Победа! Все лаборатории пройдены. Счёт: 30", 42 letters centred where messages stand, on
+  // a dark band between the chase picture's black sides.
+  const replay::Image img = LoadCapture("won");
+  const int left = 320 - 42 * 7 / 2 + 1, width = 42 * 7;
+  int ink = 0;
+  for (int y = 404; y < 414; ++y)
+    for (int x = left; x < left + width; ++x) {
+      const Rgba c = PixelAt(img, x, y);
+      ink += c.r > 200 && c.g > 200 && c.b > 200;
+    }
+  EXPECT_GT(ink, 42 * 6);
+  EXPECT_LT(Luminance(MeanColour(img, left, 402, width, 2)), 0.02);
+  // The last glyph, "0" of the score, shows where the text ends.
+  EXPECT_GE(Count(img, left + width - 7, 404, 7, 10, Letter), 8);
+
+  const State menu = LoadState("menu");
+  EXPECT_EQ(Mismatches(menu, {{"state", "menu"},
+                              {"campaign_won", "0"},
+                              {"level", "1"},
+                              {"map_file", "Data/Maps/menu.bmp"},
+                              {"score", "0"},
+                              {"lives", "5"}}),
+            "");
+  // The menu's music plays again, as after a game over.
+  long stopped = -1, again = -1;
+  for (const TraceEntry& t : LoadTraceEntries()) {
+    if (t.kind == "music-stop" && t.ms > 5000 && stopped < 0) stopped = t.ms;
+    if (t.kind == "music" && stopped >= 0 && t.ms > stopped) again = t.ms;
+  }
+  EXPECT_GE(stopped, 0);
+  EXPECT_GE(again - stopped, 4400);
 }
 
 TEST(ChaseEscape, EscDuringTheChasePictureDoesNotEndTheGameButEscInPlayDoes) {

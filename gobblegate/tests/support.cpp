@@ -88,6 +88,7 @@ void ResetGame() {
   TickCount = 0;
   Level = 1;
   IntermissionTimer = IntermissionKind = IntermissionFrame = 0;
+  CampaignWon = false;
   Map = TMap{};
   Player = TPlayer{};
   for (TGhost& g : Ghosts) g = TGhost{};
