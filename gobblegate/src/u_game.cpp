@@ -29,6 +29,7 @@ int32_t IntermissionTimer = 0;
 int32_t IntermissionKind = 0;
 int32_t IntermissionFrame = 0;
 bool CampaignWon = false;
+bool MenuHeroMoved = false;
 
 TMap Map;
 TPlayer Player;
@@ -74,6 +75,7 @@ void ShowSdlErrorBox(const char* text) {
 bool LoadMaze(const std::string& path, bool missingKeepsOld) {
   std::string fault = LoadMap(Map, path);
   if (fault == kMapMissing && missingKeepsOld) return false;
+  if (path == kMenuMap) MenuHeroMoved = false;
   if (fault.empty() && path != kMenuMap && Map.pelletsTotal == 0)
     fault = "the maze has no pellets, so it could never be finished";
   if (!fault.empty()) StopWithMessage(path + ": " + fault);
@@ -121,6 +123,7 @@ void DumpState(zglStateAdd add, void* context) {
   put("intermission_timer", std::to_string(IntermissionTimer));
   put("intermission_kind", std::to_string(IntermissionKind));
   put("campaign_won", CampaignWon ? "1" : "0");
+  put("menu_hint", CurrentState == gsMenu && !MenuHeroMoved ? "1" : "0");
   put("messages", std::to_string(MessageCount));
   put("music_track", std::to_string(CurrentTrack));
   put("particles", std::to_string(ParticleCount(Particles)));
@@ -301,6 +304,7 @@ std::string CampaignWonText(int32_t score) {
 
 void PlayTick() {
   UpdatePlayer(Player);
+  if (CurrentState == gsMenu && Player.moving) MenuHeroMoved = true;
   for (int i = 1; i <= 4; ++i)
     if (Ghosts[i].active) UpdateGhost(Ghosts[i]);
   UpdateShots();

@@ -44,6 +44,9 @@ extern int32_t IntermissionFrame;
 // Set when the last campaign maze is finished: the chase picture that follows shows the final
 // score and leads back to the menu.
 extern bool CampaignWon;
+// Whether the hero has moved since the menu maze was loaded: until then the menu shows the
+// game's name and how to choose.
+extern bool MenuHeroMoved;
 
 extern TMap Map;
 extern TPlayer Player;

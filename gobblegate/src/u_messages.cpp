@@ -55,6 +55,9 @@ const std::string kDifficultyLabels[4] = {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
+const std::string kMenuHint =
+    ToCp1251("Войдите в выход, чтобы выбрать режим (W A S D или стрелки)");
+
 }  // namespace
 
 TVoiceLine VoiceLines[kVoiceLineCount + 1] = {
@@ -189,6 +192,19 @@ void DrawMenuLabels() {
   for (int i = 1; i <= 3; ++i)
     DrawGuiText(kDifficultyLabels[i], 0, false, screenX(float(Map.width - 1)),
                 screenY(1.5f + 2 * float(i - 1)), 255, kWhite);
+  if (!MenuHeroMoved) DrawMenuTitleAndHint();
+}
+
+void DrawMenuTitleAndHint() {
+  // The game's name in the gun's two colours, twice the font's size, above the menu maze, and
+  // what to do below it, where messages stand out of the way of the corridors.
+  static const std::string kFirst = "Gobbler", kSecond = " Portal";
+  constexpr float kScale = 2;
+  const float width = 7 * kScale * float(kFirst.size() + kSecond.size());
+  const float left = std::nearbyint(320 - width / 2);
+  DrawGuiTitle(kFirst, left, kTitleY, kScale, 0xFF9400);
+  DrawGuiTitle(kSecond, left + 7 * kScale * float(kFirst.size()), kTitleY, kScale, 0x3C8CFF);
+  DrawMessageLine(kMenuHint, kHintY);
 }
 
 int32_t ChaseX(int32_t timer, int32_t duration) {

@@ -55,6 +55,10 @@ void DrawMessageLine(const std::string& text, float y);
 inline constexpr uint8_t kMessageBandAlpha = 200;
 void DrawMessagesAndHud();
 void DrawMenuLabels();
+// Over the menu maze until the hero first moves there: the game's name above the maze and a line
+// below it that says how to choose.
+void DrawMenuTitleAndHint();
+inline constexpr float kTitleY = 100, kHintY = 344;
 void DrawChasePicture();
 // Where the chase picture's leftmost figure runs at the given point of the intermission.
 int32_t ChaseX(int32_t timer, int32_t duration);

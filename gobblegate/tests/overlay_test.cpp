@@ -439,6 +439,7 @@ TEST_F(OverlayTest, MenuLabelsMoveWithTheMaze) {
   Map.width = 25;
   Player.x = 12;
   Player.y = 5;
+  MenuHeroMoved = true;  // the name and the hint have gone: only the labels
   DrawMenuLabels();
   const auto g = Glyphs();
   // "Тренировка" right-aligned at column 0, row 1.5: pen at 128 - 70 - 1, y 184.
@@ -450,6 +451,47 @@ TEST_F(OverlayTest, MenuLabelsMoveWithTheMaze) {
   EXPECT_EQ(g[20], (std::array<int, 3>{514, 252, 0xD2 - 31}));
   for (const Call& c : Of("colour")) EXPECT_EQ(c.colour, 0xFFFFFFu);
   EXPECT_EQ(std::string(DifficultyNames[3]), "Тяжело");
+}
+
+// Until the hero first moves, the menu names the game above the maze and says how to choose
+// below it, clear of the maze's rows; then only the exits' labels stay.
+TEST_F(OverlayTest, TheMenuNamesTheGameAndSaysHowToChooseUntilTheHeroMoves) {
+  Map.width = 25;
+  Map.height = 10;
+  Player.x = 12;
+  Player.y = 4;
+  DrawMenuLabels();
+  const int mazeTop = 240 - 4 * 16 - 8, mazeBottom = 240 + (10 - 1 - 4) * 16 - 8;
+  std::string title, hint;
+  float hintY = -1;
+  for (const Call& c : Calls) {
+    if (c.what != "sprite" || c.texture != &FontPicture) continue;
+    if (c.y + c.h <= mazeTop - 16) {
+      EXPECT_EQ(c.w, 14);
+      EXPECT_EQ(c.h, 20);
+      title += char(c.frame + 31);
+    } else if (c.y >= mazeBottom + 16) {
+      EXPECT_EQ(c.w, 7);
+      hintY = c.y;
+      hint += char(c.frame + 31);
+    } else {
+      // In the maze's rows only the exits' labels, beside the maze.
+      EXPECT_TRUE(c.x + c.w <= 130 || c.x >= 512) << c.x;
+    }
+  }
+  EXPECT_EQ(title, "Gobbler Portal");
+  EXPECT_EQ(hint, ToCp1251("Войдите в выход, чтобы выбрать режим (W A S D или стрелки)"));
+  EXPECT_LE(hintY + 10, 480 - 64);  // above where the game's messages start
+  // Its band, like a message's.
+  const auto rects = Of("rect");
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].colour, 0u);
+
+  MenuHeroMoved = true;
+  Calls.clear();
+  DrawMenuLabels();
+  EXPECT_EQ(Glyphs().size(), 10u + 5 + 5 + 6);
+  EXPECT_TRUE(Of("rect").empty());
 }
 
 TEST_F(OverlayTest, ChasePictureRunsLeftBetweenTheBands) {

@@ -126,6 +126,43 @@ TEST(MenuStart, TheMazeIsDrawnAroundTheHeroWithJoinedWalls) {
   }
 }
 
+bool Orange(const Rgba& c) {
+  return c.r > 180 && c.g > 90 && c.g < 190 && c.b < 80;
+}
+bool LightBlue(const Rgba& c) {
+  return c.b > 180 && c.r < 120 && c.g > 90;
+}
+
+// The first screen names the game above the menu maze, "Gobbler" in the orange of the gun's
+// left portal and "Portal" in the blue of its right one, and says how to choose below the maze;
+// both stand clear of the maze, and both go once the hero moves.
+TEST(MenuStart, TheFirstScreenNamesTheGameAndSaysHowToChoose) {
+  const State s = LoadState("menu");
+  EXPECT_EQ(s.at("menu_hint"), "1");
+  const replay::Image img = LoadCapture("menu");
+  // Fourteen letters twice the font's size, centred: from x 222, 20 high at y 108.
+  EXPECT_GT(Count(img, 222, 108, 98, 20, Orange), 80);
+  EXPECT_EQ(Count(img, 320, 108, 98, 20, Orange), 0);
+  EXPECT_GT(Count(img, 334, 108, 84, 20, LightBlue), 70);
+  // The maze's top wall starts below the title, its bottom wall ends above the hint.
+  const Point top = CellOnScreen(s, 12, 0), bottom = CellOnScreen(s, 12, 8);
+  EXPECT_GT(top.y - 8, 128 + 8);
+  EXPECT_LT(bottom.y + 8, 348 - 8);
+  // The hint: 58 letters centred on the line at y 344.
+  const int left = 320 - 58 * 7 / 2 + 1;
+  EXPECT_GT(Count(img, left, 348, 58 * 7, 10, Letter), 58 * 5);
+  EXPECT_EQ(Count(img, left, 330, 58 * 7, 12, Letter), 0);
+}
+
+TEST(MenuWalk, TheNameAndTheHintGoOnceTheHeroMoves) {
+  EXPECT_EQ(LoadState("walk0").at("menu_hint"), "1");
+  EXPECT_GT(Count(LoadCapture("walk0"), 222, 108, 98, 20, Orange), 80);
+  // Up two cells the maze has slid down under where the title stood: no title over it.
+  const State moved = LoadState("walk1");
+  EXPECT_EQ(moved.at("menu_hint"), "0");
+  EXPECT_EQ(Count(LoadCapture("walk1"), 222, 108, 98, 20, Orange), 0);
+}
+
 TEST(MenuWalk, TheHeroMovesAndTheViewStaysOnHim) {
   const State s0 = LoadState("walk0"), s1 = LoadState("walk1"), s2 = LoadState("walk2");
   EXPECT_EQ(s1.at("moving"), "1");

@@ -89,6 +89,7 @@ void ResetGame() {
   Level = 1;
   IntermissionTimer = IntermissionKind = IntermissionFrame = 0;
   CampaignWon = false;
+  MenuHeroMoved = false;
   Map = TMap{};
   Player = TPlayer{};
   for (TGhost& g : Ghosts) g = TGhost{};
