@@ -7,6 +7,8 @@ namespace gg {
 
 // How long each kind of chase picture stays between mazes, in ticks.
 inline constexpr int32_t IntermissionDurations[2] = {2000, 2000};
+// The chase picture after the last maze carries the final score: long enough to read it.
+inline constexpr int32_t CampaignWonDuration = 4400;
 
 // Ghost speed factor by the hero's difficulty 1..3; index 0 is never used for speed (see
 // ClampDifficulty in u_player).

@@ -28,6 +28,8 @@ int32_t Level = 0;
 int32_t IntermissionTimer = 0;
 int32_t IntermissionKind = 0;
 int32_t IntermissionFrame = 0;
+bool CampaignWon = false;
+bool MenuHeroMoved = false;
 
 TMap Map;
 TPlayer Player;
@@ -66,15 +68,18 @@ void ShowSdlErrorBox(const char* text) {
     show(0x10 /* error icon */, "Error", text, nullptr);
 }
 
-// Loads a maze the game goes on in. A campaign maze that is missing keeps the old one (after
-// the last level that is how the campaign ends); any other maze that cannot be built, and a
-// campaign or training maze without pellets, which could never be finished, stop the game.
-void LoadMaze(const std::string& path, bool missingKeepsOld) {
+// Loads a maze the game goes on in; false when it is not there and `missingKeepsOld` allows
+// that (the next campaign maze after the last one), and the old maze stays. Any other maze that
+// cannot be built, and a campaign or training maze without pellets, which could never be
+// finished, stop the game.
+bool LoadMaze(const std::string& path, bool missingKeepsOld) {
   std::string fault = LoadMap(Map, path);
-  if (fault == kMapMissing && missingKeepsOld) return;
+  if (fault == kMapMissing && missingKeepsOld) return false;
+  if (path == kMenuMap) MenuHeroMoved = false;
   if (fault.empty() && path != kMenuMap && Map.pelletsTotal == 0)
     fault = "the maze has no pellets, so it could never be finished";
   if (!fault.empty()) StopWithMessage(path + ": " + fault);
+  return true;
 }
 
 const char* StateName(int32_t state) {
@@ -117,6 +122,8 @@ void DumpState(zglStateAdd add, void* context) {
   put("tutorial_step", std::to_string(TutorialStep));
   put("intermission_timer", std::to_string(IntermissionTimer));
   put("intermission_kind", std::to_string(IntermissionKind));
+  put("campaign_won", CampaignWon ? "1" : "0");
+  put("menu_hint", CurrentState == gsMenu && !MenuHeroMoved ? "1" : "0");
   put("messages", std::to_string(MessageCount));
   put("music_track", std::to_string(CurrentTrack));
   put("particles", std::to_string(ParticleCount(Particles)));
@@ -268,14 +275,15 @@ void IntermissionTick() {
     if (IntermissionFrame >= 5) IntermissionFrame = 1;
   }
   ++IntermissionTimer;
-  const int32_t kind = IntermissionKind == 1 ? 1 : 0;
-  if (IntermissionTimer < IntermissionDurations[kind]) return;
+  if (IntermissionTimer < IntermissionDuration()) return;
   // Esc is not looked at during the chase picture, and the engine keeps a press until it is
   // cleared: one made while the picture was shown must not end the game once play begins.
   key_ClearState();
-  if (Player.lives > 0) {
+  if (Player.lives > 0 && !CampaignWon) {
     CurrentState = gsPlay;
   } else {
+    // The game is over, lost or won: a fresh one starts in the menu.
+    CampaignWon = false;
     Level = 1;
     LoadMaze(kMenuMap, false);
     Player.score = 0;
@@ -285,8 +293,18 @@ void IntermissionTick() {
   PlayRandomMusic();
 }
 
+int32_t IntermissionDuration() {
+  if (CampaignWon) return CampaignWonDuration;
+  return IntermissionDurations[IntermissionKind == 1 ? 1 : 0];
+}
+
+std::string CampaignWonText(int32_t score) {
+  return ToCp1251("Победа! Все лаборатории пройдены. Счёт: ") + std::to_string(score);
+}
+
 void PlayTick() {
   UpdatePlayer(Player);
+  if (CurrentState == gsMenu && Player.moving) MenuHeroMoved = true;
   for (int i = 1; i <= 4; ++i)
     if (Ghosts[i].active) UpdateGhost(Ghosts[i]);
   UpdateShots();
@@ -371,11 +389,18 @@ void CompleteLevel() {
     Level = 1;
     LoadMaze(kMenuMap, false);
     CurrentState = gsMenu;
-  } else {
+  } else if (LoadMaze("Data/Maps/" + std::to_string(Level + 1) + ".bmp", true)) {
     ++Level;
-    LoadMaze("Data/Maps/" + std::to_string(Level) + ".bmp", true);
     StartIntermission();
+  } else {
+    // No maze follows the last one: the campaign is won.
+    WinCampaign();
   }
+}
+
+void WinCampaign() {
+  CampaignWon = true;
+  StartIntermission();
 }
 
 int GameMain() {

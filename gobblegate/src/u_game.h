@@ -41,6 +41,12 @@ extern int32_t Level;
 extern int32_t IntermissionTimer;
 extern int32_t IntermissionKind;
 extern int32_t IntermissionFrame;
+// Set when the last campaign maze is finished: the chase picture that follows shows the final
+// score and leads back to the menu.
+extern bool CampaignWon;
+// Whether the hero has moved since the menu maze was loaded: until then the menu shows the
+// game's name and how to choose.
+extern bool MenuHeroMoved;
 
 extern TMap Map;
 extern TPlayer Player;
@@ -78,6 +84,10 @@ void GameExit();
 // Remembers full screen or window, and the window's size, for the next start.
 void SaveScreenSettings();
 void IntermissionTick();
+// How long the chase picture now shown lasts, in ticks.
+int32_t IntermissionDuration();
+// The line that says the campaign is won, with the final score (Windows-1251).
+std::string CampaignWonText(int32_t score);
 void PlayTick();
 void UpdateShots();
 void UpdatePortals();
@@ -86,6 +96,7 @@ void UpdatePortals();
 void StartIntermission();
 void EnterFromMenu(TPlayer& player);
 void CompleteLevel();
+void WinCampaign();
 
 // The program: loads the engine, sets it up and runs its loop. Returns the exit code.
 int GameMain();

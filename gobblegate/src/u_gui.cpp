@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint32_t kSkinFlags = 0x432;
 constexpr uint32_t kBlend = 0x100000;
+constexpr uint32_t kTint = 0x200000;
 constexpr uint32_t kHighlightColour = 0x54F68F;
 
 float Round(float v) {
@@ -61,6 +62,21 @@ void DrawGuiText(const std::string& text, uint8_t alignment, bool highlight, flo
     if (c >= 32) asprite2d_Draw(GuiFont, px + 2, py + 4, 7, 10, 0, uint16_t(c - 31), alpha, kBlend);
     px += 7;
   }
+}
+
+void DrawGuiTitle(const std::string& text, float x, float y, float scale, uint32_t colour) {
+  fx_SetColorMode(0);
+  fx2d_SetColor(colour);
+  float px = Round(x);
+  const float py = Round(y);
+  for (char ch : text) {
+    const uint8_t c = uint8_t(ch);
+    if (c >= 32)
+      asprite2d_Draw(GuiFont, px + 2 * scale, py + 4 * scale, 7 * scale, 10 * scale, 0,
+                     uint16_t(c - 31), 255, kBlend | kTint);
+    px += 7 * scale;
+  }
+  fx2d_SetColor(0xFFFFFF);
 }
 
 void DrawProgressBar(float x, float y, float width, float fraction) {

@@ -19,6 +19,8 @@ void LoadGuiSkin(const std::string& folder);
 // 10 pixels lower.
 void DrawGuiText(const std::string& text, uint8_t alignment, bool highlight, float x, float y,
                  uint8_t alpha, uint32_t colour);
+// A title: left-aligned text `scale` times the font's size, tinted with `colour`.
+void DrawGuiTitle(const std::string& text, float x, float y, float scale, uint32_t colour);
 // Where the pen of an aligned text starts (before rounding).
 float GuiTextStartX(const std::string& text, uint8_t alignment, float x);
 void DrawProgressBar(float x, float y, float width, float fraction);

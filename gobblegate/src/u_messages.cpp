@@ -36,8 +36,8 @@ const LineText kLines[kVoiceLineCount] = {
     {"В ваших руках - устройство для создания порталов", 2, true},
     {"С его помощью можно открывать порталы: Синий и Оранжевый", 2, true},
     {"Пройдя через Синий портал, вы окажитесь у выхода в Оранжевом портале и наоборот", 3, true},
-    {"Выстрелите Синим порталом в верхнюю часть комнаты (Левая кнопка мыши)", 3, true},
-    {"А Оранжевым выстрелите в каридор справа (Правая кнопка мыши)", 3, true},
+    {"Выстрелите Синим порталом в верхнюю часть комнаты (Правая кнопка мыши)", 3, true},
+    {"А Оранжевым выстрелите в каридор справа (Левая кнопка мыши)", 3, true},
     {"Затем пройдите через порталы", 1, false},
     {"Замечательно!", 2, false},
 };
@@ -54,6 +54,9 @@ const std::string kDifficultyLabels[4] = {
     "", ToCp1251(DifficultyNames[1]), ToCp1251(DifficultyNames[2]), ToCp1251(DifficultyNames[3])};
 
 constexpr uint32_t kWhite = 0xFFFFFF;
+
+const std::string kMenuHint =
+    ToCp1251("Войдите в выход, чтобы выбрать режим (W A S D или стрелки)");
 
 }  // namespace
 
@@ -159,10 +162,18 @@ void UpdateMessages() {
   }
 }
 
+void DrawMessageLine(const std::string& text, float y) {
+  // Glyphs stand 2 pixels right of the pen and 4 below it, 10 high: the band leaves 4 pixels
+  // beside the letters and 3 above and below them, so the bands of lines 16 apart touch.
+  const float pen = std::nearbyint(GuiTextStartX(text, 1, 320));
+  pr2d_Rect(pen - 2, std::nearbyint(y) + 1, 7 * float(text.size()) + 8, 16, 0x000000,
+            kMessageBandAlpha, PR2D_FILL);
+  DrawGuiText(text, 1, true, 320, y, 255, kWhite);
+}
+
 void DrawMessagesAndHud() {
   for (int32_t k = 1; k <= MessageCount; ++k)
-    DrawGuiText(MessageQueue[k - 1].text, 1, true, 320,
-                float(480 - 16 * (MessageCount - k + 1) - 64), 255, kWhite);
+    DrawMessageLine(MessageQueue[k - 1].text, float(480 - 16 * (MessageCount - k + 1) - 64));
   // A maze without pellets has nothing left to collect: the bar is full.
   const float fraction =
       Map.pelletsTotal > 0 ? 1 - float(Map.pelletsLeft) / float(Map.pelletsTotal) : 1;
@@ -181,6 +192,19 @@ void DrawMenuLabels() {
   for (int i = 1; i <= 3; ++i)
     DrawGuiText(kDifficultyLabels[i], 0, false, screenX(float(Map.width - 1)),
                 screenY(1.5f + 2 * float(i - 1)), 255, kWhite);
+  if (!MenuHeroMoved) DrawMenuTitleAndHint();
+}
+
+void DrawMenuTitleAndHint() {
+  // The game's name in the gun's two colours, twice the font's size, above the menu maze, and
+  // what to do below it, where messages stand out of the way of the corridors.
+  static const std::string kFirst = "Gobbler", kSecond = " Portal";
+  constexpr float kScale = 2;
+  const float width = 7 * kScale * float(kFirst.size() + kSecond.size());
+  const float left = std::nearbyint(320 - width / 2);
+  DrawGuiTitle(kFirst, left, kTitleY, kScale, 0xFF9400);
+  DrawGuiTitle(kSecond, left + 7 * kScale * float(kFirst.size()), kTitleY, kScale, 0x3C8CFF);
+  DrawMessageLine(kMenuHint, kHintY);
 }
 
 int32_t ChaseX(int32_t timer, int32_t duration) {
@@ -190,7 +214,7 @@ int32_t ChaseX(int32_t timer, int32_t duration) {
 
 void DrawChasePicture() {
   const int32_t kind = IntermissionKind == 1 ? 1 : 0;
-  const int32_t b = ChaseX(IntermissionTimer, IntermissionDurations[kind]);
+  const int32_t b = ChaseX(IntermissionTimer, IntermissionDuration());
   const uint16_t frame = uint16_t(IntermissionFrame);
   asprite2d_Draw(txGobbler, float(kind == 0 ? b : b + 96), 240, 16, 16, 0, frame, 255, FX_BLEND);
   for (int i = 1; i <= 4; ++i) {
@@ -204,6 +228,8 @@ void DrawChasePicture() {
   pr2d_Rect(480, 0, 160, 480, 0x000000, 255, PR2D_FILL);
   pr2d_Line(160, 120, 160, 360, 0xFFFFFF, 255, 0);
   pr2d_Line(480, 120, 480, 360, 0xFFFFFF, 255, 0);
+  // After the last maze the chase runs under the final score, where messages stand in play.
+  if (CampaignWon) DrawMessageLine(CampaignWonText(Player.score), 400);
 }
 
 }  // namespace gg

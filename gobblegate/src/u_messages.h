@@ -49,8 +49,16 @@ void AddMessage(const std::string& text, int32_t factor, uint8_t chain);
 // Queues the next tutorial line and plays the chime and its voice; past the last line nothing.
 void ShowNextTutorialLine();
 void UpdateMessages();
+// One message line, centred at x 320 with its pen at y, on a dark band that keeps it readable
+// over white walls as well as over the floor.
+void DrawMessageLine(const std::string& text, float y);
+inline constexpr uint8_t kMessageBandAlpha = 200;
 void DrawMessagesAndHud();
 void DrawMenuLabels();
+// Over the menu maze until the hero first moves there: the game's name above the maze and a line
+// below it that says how to choose.
+void DrawMenuTitleAndHint();
+inline constexpr float kTitleY = 100, kHintY = 344;
 void DrawChasePicture();
 // Where the chase picture's leftmost figure runs at the given point of the intermission.
 int32_t ChaseX(int32_t timer, int32_t duration);

@@ -1,6 +1,6 @@
 // Damaged or missing maze files: every maze the game needs either stops the game with an error
 // box naming the file and the fault, or (a missing campaign maze, as after the last level)
-// leaves the old maze in place, which is how the campaign ends.
+// leaves the old maze in place and wins the campaign.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,6 +96,8 @@ TEST(DamagedMazes, StopWithAMessageNamingTheFileOrKeepTheOldMaze) {
         EXPECT_TRUE(test::ErrorBoxes.empty());
         EXPECT_EQ(test::ExitCalls, 0);
         EXPECT_EQ(Map.fileName, "before");
+        EXPECT_TRUE(CampaignWon);
+        EXPECT_EQ(CurrentState, gsIntermission);
         continue;
       }
       ASSERT_EQ(test::ErrorBoxes.size(), 1u);

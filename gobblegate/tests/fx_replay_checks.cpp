@@ -101,8 +101,14 @@ TEST(Overlay, TutorialLineIsShownAndSpoken) {
   const replay::Image img = LoadCapture("tutorial");
   // Line 1, 47 letters, centred at 320 on the line at y 400: glyphs from x 156 to 485.
   EXPECT_GE(Count(img, 156, 404, 329, 10, White), 250);
-  EXPECT_EQ(Count(img, 156, 388, 329, 10, White), 0);  // no older line above it
-  EXPECT_EQ(Count(img, 100, 404, 50, 10, White), 0);
+  // On its dark band, over the black beside the maze and over the white wall alike: nothing
+  // bright just above or below the letters, nor left of the first.
+  auto bright = [](const Rgba& c) { return c.r + c.g + c.b > 3 * 120; };
+  EXPECT_EQ(Count(img, 154, 401, 333, 3, bright), 0);
+  EXPECT_EQ(Count(img, 154, 414, 333, 3, bright), 0);
+  EXPECT_EQ(Count(img, 152, 401, 4, 16, bright), 0);
+  // No older line above it: there the white wall shows, not another band.
+  EXPECT_GE(Count(img, 270, 388, 200, 10, White), 300);
   // The chime and the spoken line, together, after the intermission's music started again.
   long chime = -1, voice = -1, music = -1;
   for (const TraceEntry& t : LoadTraceEntries()) {
@@ -123,8 +129,8 @@ TEST(Overlay, ScorePopAndHudAfterThePellet) {
   EXPECT_EQ(s.at("lives"), "5");
   EXPECT_GE(Num(s, "particles"), 1);
   const replay::Image img = LoadCapture("pop");
-  // The "+10" rises from the pellet's cell (4, 2), left of the hero who walked on.
-  const int px = ScreenX(s, 4), py = ScreenY(s, 2);
+  // The "+10" rises from the pellet's cell (4, 1), left of the hero who walked on.
+  const int px = ScreenX(s, 4), py = ScreenY(s, 1);
   ASSERT_LT(px + 4, ScreenX(s, Num(s, "hero_x")) - 7);
   auto pale = [](const Rgba& c) { return c.b > 150 && c.r > 90 && c.b >= c.r; };
   EXPECT_GE(Count(img, px - 15, py - 12, 18, 14, pale), 12);

@@ -55,6 +55,25 @@ TEST_F(GameTest, AGameOverIntermissionEndsInAFreshMenu) {
   EXPECT_EQ(Map.fileName, "Data/Maps/menu.bmp");
 }
 
+TEST_F(GameTest, TheMenuHintStaysUntilTheHeroFirstMovesThere) {
+  test::ScratchFolder folder;
+  folder.WriteMap("menu", {"#######", "#  P  #", "#######"});
+  CurrentState = gsIntermission;
+  Player.lives = 0;
+  GameUpdate(2000);  // a game over: the menu, afresh
+  ASSERT_EQ(CurrentState, gsMenu);
+  EXPECT_FALSE(MenuHeroMoved);
+  GameUpdate(500);  // standing still keeps it
+  EXPECT_FALSE(MenuHeroMoved);
+  test::HeldKeys[K_A] = true;
+  GameUpdate(1);
+  test::HeldKeys[K_A] = false;
+  EXPECT_TRUE(MenuHeroMoved);
+  GameUpdate(600);  // stopped at the wall, it stays gone
+  EXPECT_FALSE(Player.moving);
+  EXPECT_TRUE(MenuHeroMoved);
+}
+
 TEST_F(GameTest, EscapeEndsPlayAndTheMenuButNotTheIntermission) {
   test::BuildFromRows(Map, {"#####", "# P #", "#####"});
   test::PressedKeys[K_ESCAPE] = true;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -58,9 +60,9 @@ void SetColour(uint32_t colour) {
   Calls.push_back(c);
 }
 void SetColourMode(uint32_t) {}
-void Rect(float x, float y, float w, float h, uint32_t colour, uint8_t, uint32_t flags) {
+void Rect(float x, float y, float w, float h, uint32_t colour, uint8_t alpha, uint32_t flags) {
   Call c{"rect"};
-  c.x = x, c.y = y, c.w = w, c.h = h, c.colour = colour, c.fx = flags;
+  c.x = x, c.y = y, c.w = w, c.h = h, c.colour = colour, c.alpha = alpha, c.fx = flags;
   Calls.push_back(c);
 }
 void Line(float x1, float y1, float x2, float y2, uint32_t colour, uint8_t, uint32_t) {
@@ -314,6 +316,23 @@ TEST_F(OverlayTest, TheFirstLineLoadsTheVoicesOnceWhenTheGameHasNot) {
   EXPECT_EQ(Of("play").back().sound, VoiceLines[2].voice);
 }
 
+// The spoken lines are made at build time from the voice list: each must say what its message
+// shows.
+TEST_F(OverlayTest, EachVoiceSpeaksTheWordsItsMessageShows) {
+  std::ifstream in(GG_VOICE_LINES);
+  ASSERT_TRUE(in) << GG_VOICE_LINES;
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    ++n;
+    ASSERT_LE(n, 16);
+    const size_t bar = line.find('|');
+    ASSERT_NE(bar, std::string::npos) << line;
+    EXPECT_EQ(ToCp1251(line.substr(bar + 1)), VoiceLines[n].text) << "line " << n;
+  }
+  EXPECT_EQ(n, 16);
+}
+
 TEST_F(OverlayTest, TutorialLinesAndQueueLimits) {
   EXPECT_EQ(VoiceLines[1].text, ToCp1251("Добро пожаловать в центр исследования порталов!"));
   EXPECT_EQ(VoiceLines[16].text, ToCp1251("Замечательно!"));
@@ -382,10 +401,45 @@ TEST_F(OverlayTest, HudPlacesMessagesLivesAndScore) {
   EXPECT_FLOAT_EQ(Of("cut")[1].w, 100);
 }
 
+// Over the white lab walls the letters need a dark ground: every message line stands on a dark
+// band drawn before it that holds all its letters, and the bands of stacked lines touch.
+TEST_F(OverlayTest, MessagesStandOnDarkBandsHoldingTheirLetters) {
+  AddMessage(ToCp1251("Войдя в него, вы выйдете с противоположного конца"), 2, 0);
+  AddMessage("ok", 1, 0);
+  Player.lives = 0;
+  DrawMessagesAndHud();
+  std::vector<size_t> bands;
+  for (size_t i = 0; i < Calls.size(); ++i)
+    if (Calls[i].what == "rect") bands.push_back(i);
+  ASSERT_EQ(bands.size(), 2u);
+  const float lineY[2] = {384, 400};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE("line " + std::to_string(k + 1));
+    const Call& band = Calls[bands[k]];
+    EXPECT_EQ(band.colour, 0u);
+    EXPECT_GE(band.alpha, 160);
+    EXPECT_EQ(band.fx, uint32_t(PR2D_FILL));
+    int letters = 0;
+    for (size_t i = 0; i < Calls.size(); ++i) {
+      const Call& g = Calls[i];
+      if (g.what != "sprite" || g.texture != &FontPicture || g.y != lineY[k] + 4) continue;
+      EXPECT_GT(i, bands[k]);  // over the band, not under it
+      EXPECT_GE(g.x - band.x, 2);
+      EXPECT_GE(band.x + band.w - (g.x + g.w), 2);
+      EXPECT_GE(g.y - band.y, 2);
+      EXPECT_GE(band.y + band.h - (g.y + g.h), 2);
+      ++letters;
+    }
+    EXPECT_EQ(letters, k == 0 ? 49 : 2);
+  }
+  EXPECT_EQ(Calls[bands[0]].y + Calls[bands[0]].h, Calls[bands[1]].y);
+}
+
 TEST_F(OverlayTest, MenuLabelsMoveWithTheMaze) {
   Map.width = 25;
   Player.x = 12;
   Player.y = 5;
+  MenuHeroMoved = true;  // the name and the hint have gone: only the labels
   DrawMenuLabels();
   const auto g = Glyphs();
   // "Тренировка" right-aligned at column 0, row 1.5: pen at 128 - 70 - 1, y 184.
@@ -397,6 +451,47 @@ TEST_F(OverlayTest, MenuLabelsMoveWithTheMaze) {
   EXPECT_EQ(g[20], (std::array<int, 3>{514, 252, 0xD2 - 31}));
   for (const Call& c : Of("colour")) EXPECT_EQ(c.colour, 0xFFFFFFu);
   EXPECT_EQ(std::string(DifficultyNames[3]), "Тяжело");
+}
+
+// Until the hero first moves, the menu names the game above the maze and says how to choose
+// below it, clear of the maze's rows; then only the exits' labels stay.
+TEST_F(OverlayTest, TheMenuNamesTheGameAndSaysHowToChooseUntilTheHeroMoves) {
+  Map.width = 25;
+  Map.height = 10;
+  Player.x = 12;
+  Player.y = 4;
+  DrawMenuLabels();
+  const int mazeTop = 240 - 4 * 16 - 8, mazeBottom = 240 + (10 - 1 - 4) * 16 - 8;
+  std::string title, hint;
+  float hintY = -1;
+  for (const Call& c : Calls) {
+    if (c.what != "sprite" || c.texture != &FontPicture) continue;
+    if (c.y + c.h <= mazeTop - 16) {
+      EXPECT_EQ(c.w, 14);
+      EXPECT_EQ(c.h, 20);
+      title += char(c.frame + 31);
+    } else if (c.y >= mazeBottom + 16) {
+      EXPECT_EQ(c.w, 7);
+      hintY = c.y;
+      hint += char(c.frame + 31);
+    } else {
+      // In the maze's rows only the exits' labels, beside the maze.
+      EXPECT_TRUE(c.x + c.w <= 130 || c.x >= 512) << c.x;
+    }
+  }
+  EXPECT_EQ(title, "Gobbler Portal");
+  EXPECT_EQ(hint, ToCp1251("Войдите в выход, чтобы выбрать режим (W A S D или стрелки)"));
+  EXPECT_LE(hintY + 10, 480 - 64);  // above where the game's messages start
+  // Its band, like a message's.
+  const auto rects = Of("rect");
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].colour, 0u);
+
+  MenuHeroMoved = true;
+  Calls.clear();
+  DrawMenuLabels();
+  EXPECT_EQ(Glyphs().size(), 10u + 5 + 5 + 6);
+  EXPECT_TRUE(Of("rect").empty());
 }
 
 TEST_F(OverlayTest, ChasePictureRunsLeftBetweenTheBands) {
@@ -440,6 +535,34 @@ TEST_F(OverlayTest, ChasePictureRunsLeftBetweenTheBands) {
     // The bands come last, over the figures.
     EXPECT_EQ(Calls.back().what, "line");
   }
+}
+
+// After the last maze the chase picture carries the final score as a message line: centred
+// where messages stand, on its band, between the black sides.
+TEST_F(OverlayTest, ChasePictureAfterTheLastMazeSaysTheCampaignIsWonWithTheScore) {
+  Player.score = 1430;
+  IntermissionTimer = 100;
+  DrawChasePicture();
+  EXPECT_TRUE(Glyphs().empty());  // between mazes it says nothing
+  const std::string text = ToCp1251("Победа! Все лаборатории пройдены. Счёт: 1430");
+  EXPECT_EQ(CampaignWonText(1430), text);
+  CampaignWon = true;
+  Calls.clear();
+  DrawChasePicture();
+  CampaignWon = false;
+  const auto g = Glyphs();
+  ASSERT_EQ(g.size(), text.size());
+  const int pen = int(std::nearbyint(320 - 7 * double(text.size()) / 2 - 1));
+  for (size_t i = 0; i < g.size(); ++i) {
+    EXPECT_EQ(g[i][0], pen + 2 + 7 * int(i));
+    EXPECT_EQ(g[i][1], 404);
+    EXPECT_EQ(g[i][2], uint8_t(text[i]) - 31);
+  }
+  EXPECT_GT(g.front()[0], 160);
+  EXPECT_LT(g.back()[0] + 7, 480);
+  const auto rects = Of("rect");
+  ASSERT_EQ(rects.size(), 3u);  // the two black sides, then the line's band
+  EXPECT_EQ(rects[2].y, 401);
 }
 
 TEST_F(OverlayTest, PlaylistHoldsTheFoldersOggFiles) {

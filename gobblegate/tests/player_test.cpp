@@ -234,16 +234,42 @@ TEST_F(PlayerTest, TheLastPelletOfALevelLoadsTheNextWithAnIntermission) {
   EXPECT_EQ(Map.fileName, "Data/Maps/4.bmp");
   EXPECT_EQ(Map.pelletsLeft, 3);
   EXPECT_LT(IntermissionTimer, 5);  // started a few ticks ago, when the pellet went
-  // After the last level the next map is missing: the old maze stays, finished.
-  test::ResetGame();
-  Level = 4;
+  EXPECT_FALSE(CampaignWon);
+  Ticks(2000);
+  EXPECT_EQ(CurrentState, gsPlay);
+}
+
+TEST_F(PlayerTest, TheLastPelletOfTheLastLevelWinsTheCampaignAndLeadsToAFreshMenu) {
+  // No maze follows the third: it is the last.
+  test::ScratchFolder folder;
+  folder.WriteMap("menu", {"#####", "# P #", "#####"});
+  folder.WriteMap("3", {"#####", "#P.##", "#####"});
+  Level = 3;
   LoadMap(Map, "Data/Maps/3.bmp");
+  Player.score = 1200;
+  Player.lives = 2;
   test::HeldKeys[K_D] = true;
   Ticks(1 + 250);
-  EXPECT_EQ(Level, 5);
+  test::HeldKeys[K_D] = false;
+  // The chase picture with the final score, longer than between mazes, in the finished maze.
+  EXPECT_EQ(CurrentState, gsIntermission);
+  EXPECT_TRUE(CampaignWon);
+  EXPECT_EQ(IntermissionDuration(), 4400);
   EXPECT_EQ(Map.fileName, "Data/Maps/3.bmp");
-  EXPECT_EQ(Map.pelletsLeft, 0);
-  EXPECT_EQ(Map.cells[2][1].kind, ckFloor);
+  EXPECT_EQ(Player.score, 1210);
+  EXPECT_EQ(Player.lives, 2);
+  const int32_t shown = IntermissionTimer;
+  Ticks(4400 - shown - 1);
+  EXPECT_EQ(CurrentState, gsIntermission);
+  // Then a fresh game in the menu, as after the last life.
+  Ticks(1);
+  EXPECT_EQ(CurrentState, gsMenu);
+  EXPECT_FALSE(CampaignWon);
+  EXPECT_EQ(Level, 1);
+  EXPECT_EQ(Map.fileName, "Data/Maps/menu.bmp");
+  EXPECT_EQ(Player.score, 0);
+  EXPECT_EQ(Player.lives, 5);
+  EXPECT_EQ(IntermissionDuration(), 2000);
 }
 
 TEST_F(PlayerTest, TheMenuPortalsChooseTrainingOrADifficulty) {

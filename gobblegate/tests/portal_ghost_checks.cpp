@@ -51,27 +51,27 @@ TEST(TrainingFinish, TheGunOpensBothPortalsWhereTheShotsHit) {
   ASSERT_EQ(flying.at("shots"), "1");
   const auto shot = Fields(flying, "shot1");  // x y heading portal
   EXPECT_EQ(shot[0], 18);
-  EXPECT_GT(shot[1], 12.5);  // on its way down the gated corridor
-  EXPECT_LT(shot[1], 19);
+  EXPECT_GT(shot[1], 15.5);  // on its way down the gated corridor
+  EXPECT_LT(shot[1], 28);
   EXPECT_EQ(shot[3], 1);
 
   const State open = LoadState("portals_open");
   EXPECT_EQ(open.at("shots"), "0");
   // Orange on the end panel, facing up the corridor; blue on the room's right-hand panel.
-  EXPECT_EQ(open.at("portal1"), "18 19 270");
-  EXPECT_EQ(open.at("portal2"), "22 12 180");
+  EXPECT_EQ(open.at("portal1"), "18 28 270");
+  EXPECT_EQ(open.at("portal2"), "22 15 180");
   EXPECT_EQ(CountTrace("portalgun_shoot1.wav"), 1);
   EXPECT_EQ(CountTrace("portalgun_shoot2.wav"), 1);
   EXPECT_EQ(CountTrace("portalopen"), 2);
 }
 
 TEST(TrainingFinish, NearTheBluePortalTheHeroSeesTheCorridorInFrontOfTheOrangeOne) {
-  // Two cells behind the blue portal lies steel wall; with the portals open the view there shows
-  // the dark floor of the corridor in front of the orange portal instead.
+  // Two cells behind the blue portal lies wall; with the portals open the view there shows the
+  // dark floor of the corridor in front of the orange portal instead.
   const State gate = LoadState("at_gate");
   const State view = LoadState("view");
-  EXPECT_GT(Sum(Around("at_gate", gate, 24, 12)), 180);
-  EXPECT_LT(Sum(Around("view", view, 24, 12)), 150);
+  EXPECT_GT(Sum(Around("at_gate", gate, 24, 15)), 180);
+  EXPECT_LT(Sum(Around("view", view, 24, 15)), 150);
   // The hero walks towards the blue portal: the orange one, its partner, glows.
   EXPECT_GT(Num(view, "portal1_glow"), 0);
   EXPECT_EQ(Num(view, "portal2_glow"), 0);
@@ -80,8 +80,8 @@ TEST(TrainingFinish, NearTheBluePortalTheHeroSeesTheCorridorInFrontOfTheOrangeOn
 TEST(TrainingFinish, ThroughThePortalsBehindTheGateAndBackToTheMenu) {
   const State through = LoadState("through");
   EXPECT_EQ(Num(through, "hero_x"), 18);
-  EXPECT_GT(Num(through, "hero_y"), 14);
-  EXPECT_LT(Num(through, "hero_y"), 19);
+  EXPECT_GT(Num(through, "hero_y"), 17);
+  EXPECT_LT(Num(through, "hero_y"), 28);
   // A quarter turn between the portals: the view turned with him.
   EXPECT_EQ(through.at("view_angle"), "360");
   EXPECT_GE(CountTrace("portalexit"), 2);  // the green pair, then the gun's pair
@@ -89,8 +89,8 @@ TEST(TrainingFinish, ThroughThePortalsBehindTheGateAndBackToTheMenu) {
   const State done = LoadState("finished");
   EXPECT_EQ(done.at("state"), "menu");
   EXPECT_EQ(done.at("map_file"), "Data/Maps/menu.bmp");
-  // Every pellet (67 × 10) and both energizers (2 × 100) of the training maze.
-  EXPECT_EQ(done.at("score"), "870");
+  // Every pellet (123 × 10) and both energizers (2 × 100) of the training maze.
+  EXPECT_EQ(done.at("score"), "1430");
 }
 
 TEST(Ghosts, TheGhostLeavesItsHouseAndHunts) {

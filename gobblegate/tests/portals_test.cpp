@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "support.h"
+#include "u_messages.h"
 #include "u_portals.h"
 
 namespace gg {
@@ -67,6 +68,40 @@ TEST_F(PortalTest, ShotsOpenPortalsFacingTheSideTheyCameFromAndTheHeroWalksThrou
   EXPECT_GT(Player.x, 1.0f);
   EXPECT_LT(Player.x, 1.2f);
   EXPECT_NEAR(Player.y, 2, 1e-5);
+}
+
+// A line that names a mouse button and a colour must name the button that fires that colour.
+TEST_F(PortalTest, TheTrainingNamesTheButtonThatFiresEachColour) {
+  const struct {
+    const char* word;
+    int button;
+  } kButtons[] = {{"Левая кнопка", 0}, {"Правая кнопка", 2}};
+  const struct {
+    const char* word;
+    int32_t colour;
+  } kColourWords[] = {{"Синим", 0x006AFF}, {"Оранжевым", 0xFF9400}};
+  int named = 0;
+  for (int n = 1; n <= kVoiceLineCount; ++n) {
+    const std::string& text = VoiceLines[n].text;
+    for (const auto& b : kButtons) {
+      if (text.find(ToCp1251(b.word)) == std::string::npos) continue;
+      SCOPED_TRACE("line " + std::to_string(n));
+      int32_t colour = -1;
+      for (const auto& c : kColourWords)
+        if (text.find(ToCp1251(c.word)) != std::string::npos) colour = c.colour;
+      ASSERT_NE(colour, -1) << "the line names a button but no colour";
+      test::ResetGame();
+      test::BuildFromRows(Map, kRoom);
+      Aim(180);
+      test::HeldButtons[b.button] = true;
+      Ticks(1);
+      test::HeldButtons.fill(false);
+      ASSERT_EQ(ShotCount, 1);
+      EXPECT_EQ(Portals[Shots[0].portal].colour, colour);
+      ++named;
+    }
+  }
+  EXPECT_EQ(named, 2);  // the blue and the orange shot of the room
 }
 
 TEST_F(PortalTest, FiringAgainMovesThePortal) {

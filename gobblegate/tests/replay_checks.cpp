@@ -1,11 +1,17 @@
 // Checks of what the real program showed and kept under the replay harness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "check.h"
+#include "decoders.h"
 
 namespace {
 
@@ -38,6 +44,19 @@ Point CellOnScreen(const State& s, double cx, double cy) {
 Rgba CellColour(const replay::Image& img, const State& s, double cx, double cy) {
   const Point p = CellOnScreen(s, cx, cy);
   return MeanColour(img, p.x - 3, p.y - 3, 6, 6);
+}
+
+// Pixels of a rectangle that pass a test.
+int Count(const replay::Image& img, int x, int y, int w, int h, bool (*test)(const Rgba&)) {
+  int n = 0;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i)
+      if (test(PixelAt(img, i, j))) ++n;
+  return n;
+}
+// The white of the font's letters.
+bool Letter(const Rgba& c) {
+  return c.r > 200 && c.g > 200 && c.b > 200;
 }
 
 TEST(MenuStart, StateNamesTheMenuMaze) {
@@ -107,6 +126,43 @@ TEST(MenuStart, TheMazeIsDrawnAroundTheHeroWithJoinedWalls) {
   }
 }
 
+bool Orange(const Rgba& c) {
+  return c.r > 180 && c.g > 90 && c.g < 190 && c.b < 80;
+}
+bool LightBlue(const Rgba& c) {
+  return c.b > 180 && c.r < 120 && c.g > 90;
+}
+
+// The first screen names the game above the menu maze, "Gobbler" in the orange of the gun's
+// left portal and "Portal" in the blue of its right one, and says how to choose below the maze;
+// both stand clear of the maze, and both go once the hero moves.
+TEST(MenuStart, TheFirstScreenNamesTheGameAndSaysHowToChoose) {
+  const State s = LoadState("menu");
+  EXPECT_EQ(s.at("menu_hint"), "1");
+  const replay::Image img = LoadCapture("menu");
+  // Fourteen letters twice the font's size, centred: from x 222, 20 high at y 108.
+  EXPECT_GT(Count(img, 222, 108, 98, 20, Orange), 80);
+  EXPECT_EQ(Count(img, 320, 108, 98, 20, Orange), 0);
+  EXPECT_GT(Count(img, 334, 108, 84, 20, LightBlue), 70);
+  // The maze's top wall starts below the title, its bottom wall ends above the hint.
+  const Point top = CellOnScreen(s, 12, 0), bottom = CellOnScreen(s, 12, 8);
+  EXPECT_GT(top.y - 8, 128 + 8);
+  EXPECT_LT(bottom.y + 8, 348 - 8);
+  // The hint: 58 letters centred on the line at y 344.
+  const int left = 320 - 58 * 7 / 2 + 1;
+  EXPECT_GT(Count(img, left, 348, 58 * 7, 10, Letter), 58 * 5);
+  EXPECT_EQ(Count(img, left, 330, 58 * 7, 12, Letter), 0);
+}
+
+TEST(MenuWalk, TheNameAndTheHintGoOnceTheHeroMoves) {
+  EXPECT_EQ(LoadState("walk0").at("menu_hint"), "1");
+  EXPECT_GT(Count(LoadCapture("walk0"), 222, 108, 98, 20, Orange), 80);
+  // Up two cells the maze has slid down under where the title stood: no title over it.
+  const State moved = LoadState("walk1");
+  EXPECT_EQ(moved.at("menu_hint"), "0");
+  EXPECT_EQ(Count(LoadCapture("walk1"), 222, 108, 98, 20, Orange), 0);
+}
+
 TEST(MenuWalk, TheHeroMovesAndTheViewStaysOnHim) {
   const State s0 = LoadState("walk0"), s1 = LoadState("walk1"), s2 = LoadState("walk2");
   EXPECT_EQ(s1.at("moving"), "1");
@@ -141,7 +197,8 @@ TEST(Training, PelletsRaiseTheScore) {
   EXPECT_EQ(start.at("score"), "0");
   EXPECT_GT(Num(before, "score"), 0);
   EXPECT_EQ(Num(before, "score"), 10 * (Num(start, "pellets_left") - Num(before, "pellets_left")));
-  EXPECT_EQ(Num(before, "tutorial_step"), 2);  // the welcome and the green-portal lines
+  // The welcome, the green-portal lines and "walk through the portal" before he reaches it.
+  EXPECT_EQ(Num(before, "tutorial_step"), 5);
 }
 
 TEST(Training, TheGreenPortalsTurnTheViewSoTheHeroKeepsHisDirection) {
@@ -161,7 +218,7 @@ TEST(Training, TheTurnedCameraPutsTheRoomsPanelAboveTheHero) {
   const replay::Image img = LoadCapture("after_portal");
   // The room's right-hand wall in the maze (column 22) shows above the hero on screen, its floor
   // between them.
-  for (int row = 7; row <= 10; ++row) {
+  for (int row = 10; row <= 13; ++row) {
     const Point p = CellOnScreen(s, 22, row);
     EXPECT_LT(p.y, 240 - 50) << row;
     EXPECT_TRUE(IsWall(CellColour(img, s, 22, row))) << row;
@@ -170,8 +227,85 @@ TEST(Training, TheTurnedCameraPutsTheRoomsPanelAboveTheHero) {
   // In the unturned picture before the portal the corridor runs left-right through the centre.
   const State b = LoadState("before_portal");
   const replay::Image bi = LoadCapture("before_portal");
-  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 1)));
-  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 3)));
+  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 4)));
+  EXPECT_TRUE(IsWall(CellColour(bi, b, 10, 6)));
+}
+
+// How long a spoken line lasts, from its file in the game's folder.
+double Seconds(const std::string& file) {
+  std::ifstream in(std::string(GG_GAME_DIR) + "/" + file, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  decoders::Sound sound;
+  std::string error;
+  if (!decoders::ReadWav(bytes.data(), bytes.size(), sound, error) || sound.channels < 1)
+    throw std::runtime_error(file + ": " + error);
+  return double(sound.samples.size()) / sound.channels / sound.rate;
+}
+
+// A player walking the training at the hero's pace and doing what the lines ask when they ask:
+// every line is heard whole before the next one starts, and each asks before he does it.
+TEST(Training, EachLineStartsAfterTheOneBeforeHasEnded) {
+  std::vector<TraceEntry> voices;
+  std::vector<long> portalExits, blueShots, orangeShots;
+  for (const TraceEntry& t : LoadTraceEntries()) {
+    if (t.kind != "sound") continue;
+    if (t.detail.rfind("Data/Voice/", 0) == 0) voices.push_back(t);
+    if (t.detail.find("portalexit") != std::string::npos) portalExits.push_back(t.ms);
+    if (t.detail == "Data/Sound/portalgun_shoot2.wav") blueShots.push_back(t.ms);
+    if (t.detail == "Data/Sound/portalgun_shoot1.wav") orangeShots.push_back(t.ms);
+  }
+  ASSERT_EQ(voices.size(), 16u);
+  std::vector<long> start(17);
+  for (int n = 1; n <= 16; ++n) {
+    SCOPED_TRACE("line " + std::to_string(n));
+    ASSERT_EQ(voices[n - 1].detail, "Data/Voice/" + std::to_string(n) + ".wav");
+    start[n] = voices[n - 1].ms;
+    if (n == 1) continue;
+    const double previousEnds = start[n - 1] + 1000 * Seconds(voices[n - 2].detail);
+    EXPECT_GT(start[n], previousEnds);
+  }
+  ASSERT_EQ(portalExits.size(), 2u);  // the green pair, then the gun's
+  ASSERT_EQ(blueShots.size(), 1u);
+  ASSERT_EQ(orangeShots.size(), 1u);
+  EXPECT_LT(start[5], portalExits[0]);   // "walk through the portal"
+  EXPECT_GT(start[6], portalExits[0]);   // "good!", once through
+  EXPECT_LT(start[13], blueShots[0]);    // "shoot the blue portal ..."
+  EXPECT_LT(start[14], orangeShots[0]);  // "... and the orange one"
+  EXPECT_LT(start[15], portalExits[1]);  // "then walk through the portals"
+  EXPECT_GT(start[16], portalExits[1]);  // "wonderful!"
+}
+
+// Relative luminance of a pixel, 0 black to 1 white.
+double Luminance(const Rgba& c) {
+  auto linear = [](uint8_t v) {
+    const double x = v / 255.0;
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// A line of 49 letters over the white panels below the corridor: every letter stands out from
+// the ground right around it, though the wall beside the line is as bright as the letters.
+TEST(Training, AMessageOverTheWhiteWallsStaysReadable) {
+  const State s = LoadState("corridor_lines");
+  ASSERT_EQ(s.at("messages"), "1");
+  const replay::Image img = LoadCapture("corridor_lines");
+  // The line's letters: 49 glyphs centred at 320, 10 high at y 404.
+  const int left = 320 - 49 * 7 / 2 + 1, width = 49 * 7;
+  // The maze under the line's ends is white wall.
+  EXPECT_GT(Luminance(MeanColour(img, left - 26, 404, 20, 10)), 0.6);
+  EXPECT_GT(Luminance(MeanColour(img, left + width + 6, 404, 20, 10)), 0.6);
+  for (int letter = 0; letter < 49; ++letter) {
+    std::vector<double> l;
+    for (int y = 402; y < 416; ++y)
+      for (int x = left + 7 * letter; x < left + 7 * letter + 7; ++x)
+        l.push_back(Luminance(PixelAt(img, x, y)));
+    std::sort(l.begin(), l.end());
+    const double ground = l[l.size() / 2], ink = l.back();
+    // A space has no ink to look at.
+    if (ink < 0.3) continue;
+    EXPECT_GE((ink + 0.05) / (ground + 0.05), 4.5) << "letter " << letter;
+  }
 }
 
 TEST(Campaign, TheEasyExitStartsTheFirstLevel) {
@@ -197,6 +331,56 @@ TEST(Campaign, ArrowKeysSteerAndEatingScores) {
   EXPECT_GE(Num(walking, "score"), 30);
   EXPECT_EQ(Num(walking, "score"),
             10 * (Num(level, "pellets_left") - Num(walking, "pellets_left")));
+}
+
+// A campaign of one maze: its last pellet wins the campaign. The chase picture says so with the
+// final score, then a fresh game starts in the menu, as after the last life.
+TEST(CampaignWon, TheLastMazeWinsAndTheMenuFollows) {
+  const State level = LoadState("level1");
+  ASSERT_EQ(level.at("state"), "play");
+  ASSERT_EQ(level.at("pellets_total"), "3");
+
+  const State won = LoadState("won"), later = LoadState("won_later");
+  EXPECT_EQ(Mismatches(won, {{"state", "intermission"},
+                             {"campaign_won", "1"},
+                             {"pellets_left", "0"},
+                             {"score", "30"},
+                             {"lives", "5"}}),
+            "");
+  EXPECT_EQ(later.at("state"), "intermission");  // longer than the 2 s between mazes
+  EXPECT_TRUE(TraceHas("missing-file Data/Maps/2.bmp"));
+
+  // "Победа! Все лаборатории пройдены. Счёт: 30", 42 letters centred where messages stand, on
+  // a dark band between the chase picture's black sides.
+  const replay::Image img = LoadCapture("won");
+  const int left = 320 - 42 * 7 / 2 + 1, width = 42 * 7;
+  int ink = 0;
+  for (int y = 404; y < 414; ++y)
+    for (int x = left; x < left + width; ++x) {
+      const Rgba c = PixelAt(img, x, y);
+      ink += c.r > 200 && c.g > 200 && c.b > 200;
+    }
+  EXPECT_GT(ink, 42 * 6);
+  EXPECT_LT(Luminance(MeanColour(img, left, 402, width, 2)), 0.02);
+  // The last glyph, "0" of the score, shows where the text ends.
+  EXPECT_GE(Count(img, left + width - 7, 404, 7, 10, Letter), 8);
+
+  const State menu = LoadState("menu");
+  EXPECT_EQ(Mismatches(menu, {{"state", "menu"},
+                              {"campaign_won", "0"},
+                              {"level", "1"},
+                              {"map_file", "Data/Maps/menu.bmp"},
+                              {"score", "0"},
+                              {"lives", "5"}}),
+            "");
+  // The menu's music plays again, as after a game over.
+  long stopped = -1, again = -1;
+  for (const TraceEntry& t : LoadTraceEntries()) {
+    if (t.kind == "music-stop" && t.ms > 5000 && stopped < 0) stopped = t.ms;
+    if (t.kind == "music" && stopped >= 0 && t.ms > stopped) again = t.ms;
+  }
+  EXPECT_GE(stopped, 0);
+  EXPECT_GE(again - stopped, 4400);
 }
 
 TEST(ChaseEscape, EscDuringTheChasePictureDoesNotEndTheGameButEscInPlayDoes) {

@@ -88,6 +88,8 @@ void ResetGame() {
   TickCount = 0;
   Level = 1;
   IntermissionTimer = IntermissionKind = IntermissionFrame = 0;
+  CampaignWon = false;
+  MenuHeroMoved = false;
   Map = TMap{};
   Player = TPlayer{};
   for (TGhost& g : Ghosts) g = TGhost{};
