@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "replay.h"
+#include "sdl_sound.h"
 
 // The spectrum analysis unit: while active, the mixer hands it every buffer it has mixed and it
 // keeps the latest window of mono samples.
@@ -280,6 +281,7 @@ bool FSOUND_Init(int mixrate, int maxChannels, unsigned int) {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(FMOD_ERR_INIT);
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_MOD | MIX_INIT_OGG);
+    replay::CaptureSdlSound();
     if (Mix_OpenAudio(mixrate, AUDIO_S16SYS, 2, 1024) != 0) {
       Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -5,6 +5,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <fcntl.h>
@@ -808,6 +809,7 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
       alDeleteBuffers(ALsizei(voice->buffers.size()), voice->buffers.data());
   }
   e.sounds.clear();
+  replay::ReleaseSound();
   if (e.alContext) {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(e.alContext);
@@ -1080,6 +1082,30 @@ ZGL_EXPORT void cam2d_Apply(const zglTCamera2D* camera) {
   cam2d_Set(camera);
 }
 
+namespace {
+
+// Sound on the replay's virtual clock: a loopback device, which mixes only when asked, into the
+// harness's buffer. It mixes in floating point, as OpenAL does for most sound cards, and what
+// goes over full scale is clipped on the way to 16 bits as a card's driver would: a mix without
+// headroom shows as it sounds.
+constexpr ALCint kCaptureRate = 48000;
+constexpr ALCint kCaptureFormat[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     kCaptureRate,
+                                     0};
+
+ALCdevice* OpenCaptureDevice() {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+  const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  return open ? open(nullptr) : nullptr;
+}
+
+}  // namespace
+
 ZGL_EXPORT bool snd_Init() {
   Engine& e = E();
   if (e.soundOn) return true;
@@ -1091,9 +1117,10 @@ ZGL_EXPORT bool snd_Init() {
     // Without a sound card OpenAL and the ALSA library below it print several lines of their
     // own; the one line below says what matters.
     QuietStderr quiet;
-    e.alDevice = alcOpenDevice(nullptr);
+    const bool captured = replay::SoundCaptureWanted();
+    e.alDevice = captured ? OpenCaptureDevice() : alcOpenDevice(nullptr);
     if (e.alDevice) {
-      e.alContext = alcCreateContext(e.alDevice, nullptr);
+      e.alContext = alcCreateContext(e.alDevice, captured ? kCaptureFormat : nullptr);
       if (!e.alContext || !alcMakeContextCurrent(e.alContext)) {
         if (e.alContext) alcDestroyContext(e.alContext);
         alcCloseDevice(e.alDevice);
@@ -1105,6 +1132,17 @@ ZGL_EXPORT bool snd_Init() {
   if (!e.alDevice) {
     std::fprintf(stderr, "No sound device could be opened: the game runs silent\n");
     return false;
+  }
+  if (replay::SoundCaptureWanted()) {
+    const auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(e.alDevice, "alcRenderSamplesSOFT"));
+    ALCdevice* const device = e.alDevice;
+    replay::CaptureSound(kCaptureRate, 2, [render, device](int16_t* out, int frames) {
+      std::vector<float> mixed(size_t(frames) * 2);
+      render(device, mixed.data(), frames);
+      for (size_t i = 0; i < mixed.size(); ++i)
+        out[i] = int16_t(std::clamp(std::lround(mixed[i] * 32768.0f), -32768L, 32767L));
+    });
   }
   e.soundOn = true;
   return true;

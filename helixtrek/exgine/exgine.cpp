@@ -25,6 +25,7 @@
 #include "paths.h"
 #include "picture.h"
 #include "replay.h"
+#include "sdl_sound.h"
 #include "window_settings.h"
 
 namespace exgine {
@@ -569,6 +570,7 @@ Engine::Engine() : window_(*this), render_(*this) {
   // A scripted run plugs in only the controllers its script names.
   if (!harness_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "exgine: no game controllers: %s\n", SDL_GetError());
+  replay::CaptureSdlSound();
   const std::string driver = OpenSoundDevice();
   const char* asked = std::getenv("SDL_AUDIODRIVER");
   if (!driver.empty()) {
