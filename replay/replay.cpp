@@ -227,6 +227,8 @@ void Start(std::vector<Event> events, std::string outDir, uint32_t frameMs) {
   h.events = std::move(events);
   h.outDir = std::move(outDir);
   h.frameMs = frameMs == 0 ? 16 : frameMs;
+  const char* sound = std::getenv("REPLAY_SOUND");
+  h.soundWanted = sound && std::string_view(sound) == "1";
   std::filesystem::create_directories(h.outDir);
   h.trace.open(std::filesystem::path(h.outDir) / "trace.txt", std::ios::trunc);
 }
@@ -256,8 +258,6 @@ bool Init() {
       H().haveStartLevel = true;
     }
     if (const char* p = std::getenv("REPLAY_PROGRESS"); p && *p) H().progressFile = p;
-    if (const char* s = std::getenv("REPLAY_SOUND"); s && std::string_view(s) == "1")
-      H().soundWanted = true;
   } catch (const std::exception& e) {
     std::cerr << "replay: " << e.what() << "\n";
     std::exit(2);

@@ -95,7 +95,7 @@ bool Init();
 bool Active();
 // Drops all harness state; for tests that start it more than once.
 void Reset();
-// Starts the harness from an already parsed script (tests).
+// Starts the harness from an already parsed script (tests); REPLAY_SOUND counts here too.
 void Start(std::vector<Event> events, std::string outDir, uint32_t frameMs);
 
 // Virtual milliseconds since start.
