@@ -2,10 +2,13 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -138,6 +141,85 @@ std::vector<std::string> TraceLinesWith(std::string_view part) {
 
 bool TraceHas(std::string_view part) {
   return !TraceLinesWith(part).empty();
+}
+
+Sound LoadSound() {
+  const std::string path = OutDir() + "/sound.wav";
+  std::ifstream f(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto u16 = [&](size_t at) { return unsigned(bytes[at] | bytes[at + 1] << 8); };
+  auto u32 = [&](size_t at) { return uint32_t(u16(at) | u16(at + 2) << 16); };
+  if (!f.is_open() || bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    throw std::runtime_error(path + ": no WAV file");
+  Sound sound;
+  bool pcm16 = false;
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const uint32_t size = u32(at + 4);
+    const size_t body = at + 8, end = std::min(bytes.size(), body + size);
+    if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16 && end - body >= 16) {
+      pcm16 = u16(body) == 1 && u16(body + 14) == 16;
+      sound.channels = int(u16(body + 2));
+      sound.rate = int(u32(body + 4));
+    } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
+      for (size_t i = body; i + 1 < end; i += 2)
+        sound.samples.push_back(static_cast<int16_t>(u16(i)));
+    }
+    at = body + size + (size & 1);
+  }
+  if (!pcm16 || sound.channels <= 0 || sound.rate <= 0)
+    throw std::runtime_error(path + ": not 16-bit PCM");
+  return sound;
+}
+
+Loudness Measure(const std::vector<int16_t>& samples, size_t from, size_t to) {
+  Loudness out;
+  to = std::min(to, samples.size());
+  double squares = 0;
+  for (size_t i = from; i < to; ++i) {
+    const int s = std::abs(int(samples[i]));
+    if (s >= 32767) ++out.fullScale;
+    out.peak = std::max(out.peak, s);
+    squares += double(samples[i]) * samples[i];
+  }
+  if (to > from) {
+    if (out.peak > 0) out.peakDb = 20 * std::log10(out.peak / 32768.0);
+    if (squares > 0) out.rmsDb = 10 * std::log10(squares / double(to - from) / (32768.0 * 32768.0));
+  }
+  return out;
+}
+
+std::string HeadroomFaults(const Sound& sound, double seconds, double maxPeakDb) {
+  std::string out;
+  char line[160];
+  const size_t frameSize = static_cast<size_t>(std::max(1, sound.channels));
+  const double length = double(sound.samples.size() / frameSize) / std::max(1, sound.rate);
+  if (std::fabs(length - seconds) > 0.05) {
+    std::snprintf(line, sizeof line, "%.3f s of sound, expected %.3f s\n", length, seconds);
+    out += line;
+  }
+  const Loudness all = Measure(sound.samples);
+  if (all.rmsDb < -50) {
+    std::snprintf(line, sizeof line, "RMS %.1f dBFS: next to silent\n", all.rmsDb);
+    out += line;
+  }
+  if (all.fullScale > 0) {
+    const size_t second = static_cast<size_t>(std::max(1, sound.rate)) * frameSize;
+    size_t worst = 0, worstCount = 0;
+    for (size_t from = 0; from < sound.samples.size(); from += second) {
+      const size_t n = Measure(sound.samples, from, from + second).fullScale;
+      if (n > worstCount) worst = from / second, worstCount = n;
+    }
+    std::snprintf(line, sizeof line, "%zu samples at full scale, %zu of them in second %zu\n",
+                  all.fullScale, worstCount, worst);
+    out += line;
+  }
+  if (all.peakDb > maxPeakDb) {
+    std::snprintf(line, sizeof line, "peak %d (%.2f dBFS), above %.2f dBFS\n", all.peak, all.peakDb,
+                  maxPeakDb);
+    out += line;
+  }
+  return out;
 }
 
 }  // namespace replay::check

@@ -1,6 +1,7 @@
 // Reading what a replay run wrote, for the tests that check it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -55,5 +56,27 @@ std::vector<TraceEntry> LoadTraceEntries();
 // an empty list shows every unexpected line in the failure.
 std::vector<std::string> TraceLinesWith(std::string_view part);
 bool TraceHas(std::string_view part);
+
+// The sound a run mixed with REPLAY_SOUND=1 (OutDir()/sound.wav): 16-bit samples, interleaved.
+// Throws naming the file when it is missing or not such a WAV file.
+struct Sound {
+  int rate = 0, channels = 0;
+  std::vector<int16_t> samples;
+};
+Sound LoadSound();
+// What a listener would call clipping, and how loud it is: samples at full scale (|s| >= 32767),
+// the peak and the RMS level in dB below full scale (as `sox -n stats` gives them).
+struct Loudness {
+  size_t fullScale = 0;
+  int peak = 0;
+  double peakDb = -1000, rmsDb = -1000;
+};
+// Over samples [from, to) of the interleaved list (all of it by default).
+Loudness Measure(const std::vector<int16_t>& samples, size_t from = 0, size_t to = SIZE_MAX);
+// What is wrong with a capture that should hold `seconds` of audible play mixed with headroom
+// (no peak above `maxPeakDb`), a line a fault: its length, silence, samples at full scale (and
+// the second most of them fall in), the peak. Empty when nothing is, so EXPECT_EQ(..., "") shows
+// every figure that is wrong.
+std::string HeadroomFaults(const Sound& sound, double seconds, double maxPeakDb);
 
 }  // namespace replay::check

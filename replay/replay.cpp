@@ -38,6 +38,12 @@ struct Harness {
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::vector<double> frameEnds;  // ms since started
   bool statsWritten = false;
+  // Sound on the virtual clock: the engine's mixer and the file it fills.
+  bool soundWanted = false;
+  SoundMixer soundMixer;
+  int soundRate = 0, soundChannels = 0;
+  uint64_t soundFrames = 0;  // frames written so far
+  std::FILE* soundFile = nullptr;
 };
 
 Harness& H() {
@@ -86,6 +92,14 @@ bool SafeName(std::string_view name) {
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
       return false;
   return true;
+}
+
+// Overwrites four bytes of a file, little-endian: the sizes in a WAV header.
+void PutLe32At(std::FILE* f, long offset, uint32_t value) {
+  const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+                            uint8_t(value >> 24)};
+  std::fseek(f, offset, SEEK_SET);
+  std::fwrite(bytes, 1, 4, f);
 }
 
 }  // namespace
@@ -197,6 +211,7 @@ void StateDump::Add(std::string_view key, double value) {
 void Reset() {
   Harness& h = H();
   h.trace.close();
+  if (h.soundFile) std::fclose(h.soundFile);
   h = Harness();
 }
 
@@ -212,6 +227,8 @@ void Start(std::vector<Event> events, std::string outDir, uint32_t frameMs) {
   h.events = std::move(events);
   h.outDir = std::move(outDir);
   h.frameMs = frameMs == 0 ? 16 : frameMs;
+  const char* sound = std::getenv("REPLAY_SOUND");
+  h.soundWanted = sound && std::string_view(sound) == "1";
   std::filesystem::create_directories(h.outDir);
   h.trace.open(std::filesystem::path(h.outDir) / "trace.txt", std::ios::trunc);
 }
@@ -258,8 +275,61 @@ uint32_t FrameMs() {
   return H().frameMs;
 }
 void AdvanceClock() {
-  H().now += H().frameMs;
+  Harness& h = H();
+  h.now += h.frameMs;
+  if (!h.soundFile) return;
+  const uint64_t due = h.now * static_cast<uint64_t>(h.soundRate) / 1000;
+  std::vector<int16_t> block;
+  while (h.soundFrames < due) {
+    const int frames = static_cast<int>(std::min<uint64_t>(due - h.soundFrames, 4096));
+    block.assign(static_cast<size_t>(frames) * static_cast<size_t>(h.soundChannels), 0);
+    if (h.soundMixer) h.soundMixer(block.data(), frames);
+    std::fwrite(block.data(), sizeof(int16_t), block.size(), h.soundFile);
+    h.soundFrames += static_cast<uint64_t>(frames);
+  }
+  // The sizes in the header follow, so the file is whole whenever the program stops.
+  const uint32_t dataBytes =
+      static_cast<uint32_t>(h.soundFrames * static_cast<uint64_t>(h.soundChannels) * 2);
+  PutLe32At(h.soundFile, 4, 36 + dataBytes);
+  PutLe32At(h.soundFile, 40, dataBytes);
+  std::fseek(h.soundFile, 0, SEEK_END);
+  std::fflush(h.soundFile);
 }
+
+void ReleaseSound() {
+  H().soundMixer = nullptr;
+}
+
+bool SoundCaptureWanted() {
+  return H().active && H().soundWanted;
+}
+
+void CaptureSound(int rate, int channels, SoundMixer mix) {
+  Harness& h = H();
+  if (!h.active || rate <= 0 || channels <= 0 || !mix) return;
+  if (h.soundFile && rate == h.soundRate && channels == h.soundChannels) {
+    h.soundMixer = std::move(mix);
+    return;
+  }
+  if (h.soundFile) std::fclose(h.soundFile);
+  const std::string path = (std::filesystem::path(h.outDir) / "sound.wav").string();
+  h.soundFile = std::fopen(path.c_str(), "w+b");
+  if (!h.soundFile) {
+    std::cerr << "replay: cannot write " << path << "\n";
+    std::exit(2);
+  }
+  h.soundMixer = std::move(mix);
+  h.soundRate = rate;
+  h.soundChannels = channels;
+  // Whatever time passed before the mixer came is silence, so the file's time is the script's.
+  const uint64_t before = h.now * static_cast<uint64_t>(rate) / 1000;
+  const std::vector<int16_t> silence(static_cast<size_t>(before * static_cast<uint64_t>(channels)));
+  const writers::Bytes riff = writers::EncodeWav16(rate, channels, silence);
+  std::fwrite(riff.data(), 1, riff.size(), h.soundFile);
+  h.soundFrames = before;
+  std::fflush(h.soundFile);
+}
+
 uint32_t Seed(uint32_t fallback) {
   return H().haveSeed ? H().seed : fallback;
 }

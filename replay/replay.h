@@ -7,7 +7,9 @@
 //     and state dumps that have come due,
 //   - quits as if the window were closed once QuitRequested() says so (a quit event, or the
 //     script has run out),
-//   - reports sounds, music, message boxes and missing files through Trace().
+//   - reports sounds, music, message boxes and missing files through Trace(),
+//   - with REPLAY_SOUND=1, mixes the game's sound on the virtual clock into REPLAY_OUT/sound.wav
+//     (CaptureSound()), so a test hears the same minute of play every time.
 #pragma once
 
 #include <cstdint>
@@ -86,14 +88,14 @@ class StateDump {
 using StateHook = std::function<void(StateDump&)>;
 using FrameGrabber = std::function<Image()>;
 
-// Reads REPLAY_SCRIPT, REPLAY_OUT, REPLAY_SEED, REPLAY_FRAME_MS, REPLAY_START_LEVEL and
-// REPLAY_PROGRESS. Returns whether the harness is active. A script that cannot be read ends the
-// program with the reason on standard error.
+// Reads REPLAY_SCRIPT, REPLAY_OUT, REPLAY_SEED, REPLAY_FRAME_MS, REPLAY_START_LEVEL,
+// REPLAY_PROGRESS and REPLAY_SOUND. Returns whether the harness is active. A script that cannot be
+// read ends the program with the reason on standard error.
 bool Init();
 bool Active();
 // Drops all harness state; for tests that start it more than once.
 void Reset();
-// Starts the harness from an already parsed script (tests).
+// Starts the harness from an already parsed script (tests); REPLAY_SOUND counts here too.
 void Start(std::vector<Event> events, std::string outDir, uint32_t frameMs);
 
 // Virtual milliseconds since start.
@@ -123,6 +125,20 @@ bool QuitRequested();
 void SetStateHook(StateHook hook);
 void WriteState(const std::string& name);
 void WriteCapture(const std::string& name, const Image& image);
+
+// Sound on the virtual clock. A sound device plays in real time, which a scripted run does not
+// keep; with REPLAY_SOUND=1 an engine opens its device as usual (the silent dummy one in tests)
+// but hands its mixer to CaptureSound() instead of letting the device pull from it. From then on
+// every AdvanceClock() asks the mixer for the frames the virtual time has reached (rate x ms /
+// 1000 in all, 16-bit interleaved, `frames` at a time) and appends them to REPLAY_OUT/sound.wav,
+// which is a whole WAV file after every frame. A sound started during a frame therefore starts
+// in the file at that frame's time. A mixer handed over again (the device reopened) goes on in
+// the same file when the format is the same.
+bool SoundCaptureWanted();
+using SoundMixer = std::function<void(int16_t* interleaved, int frames)>;
+void CaptureSound(int rate, int channels, SoundMixer mix);
+// The engine closes its device: the file goes on in silence, the mixer is no longer called.
+void ReleaseSound();
 
 // One line in REPLAY_OUT/trace.txt: "<ms> <kind> <detail>". Kinds used by the games: sound,
 // sound-stop, music, music-stop, messagebox, missing-file.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "replay.h"
+#include "sdl_sound.h"
 
 // The spectrum analysis unit: while active, the mixer hands it every buffer it has mixed and it
 // keeps the latest window of mono samples.
@@ -38,6 +39,15 @@ constexpr int kMaxChannels = 1024;
 // Mixer group tags: channels free for samples, and the one a stream holds.
 constexpr int kSampleGroup = 0;
 constexpr int kStreamGroup = 1;
+// Headroom: the mixer sums the music and the samples and cuts off what goes over full scale; a
+// sample over the music at their full volumes came within a hair of it. Both go to the mixer 2 dB
+// down; the volumes the game sets and reads back are its own.
+constexpr double kHeadroom = 0.79;
+
+// A volume from 0 to 1 as the mixer takes it, with the headroom.
+int MixerVolume(double share) {
+  return static_cast<int>(std::lround(MIX_MAX_VOLUME * kHeadroom * share));
+}
 
 struct Sample {
   Mix_Chunk* chunk = nullptr;
@@ -153,9 +163,9 @@ int FreeSlot(std::vector<Music>& list) {
 }
 
 void ApplyMusicVolume() {
-  double volume = MIX_MAX_VOLUME * sfxVolume / 255.0;
+  double volume = sfxVolume / 255.0;
   if (playingSong >= 0) volume = volume * songVolume / 256.0;
-  Mix_VolumeMusic(static_cast<int>(std::lround(volume)));
+  Mix_VolumeMusic(MixerVolume(volume));
 }
 
 // A stream that has played out gives its channel back.
@@ -280,6 +290,7 @@ bool FSOUND_Init(int mixrate, int maxChannels, unsigned int) {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(FMOD_ERR_INIT);
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_MOD | MIX_INIT_OGG);
+    replay::CaptureSdlSound();
     if (Mix_OpenAudio(mixrate, AUDIO_S16SYS, 2, 1024) != 0) {
       Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -291,8 +302,8 @@ bool FSOUND_Init(int mixrate, int maxChannels, unsigned int) {
   channelSample.assign(channelCount, -1);
   sfxVolume = 255;
   songVolume = 256;
-  Mix_MasterVolume(MIX_MAX_VOLUME);
-  Mix_VolumeMusic(MIX_MAX_VOLUME);
+  Mix_MasterVolume(MixerVolume(1));
+  Mix_VolumeMusic(MixerVolume(1));
   fftUnit.active = false;
   {
     int frequency = 0, channels = 2;
@@ -336,7 +347,7 @@ bool FSOUND_SetSFXMasterVolume(int volume) {
   if (!open) return Fail(FMOD_ERR_UNINITIALIZED);
   if (volume < 0 || volume > 255) return Fail(FMOD_ERR_INVALID_PARAM);
   sfxVolume = volume;
-  Mix_MasterVolume(static_cast<int>(std::lround(MIX_MAX_VOLUME * volume / 255.0)));
+  Mix_MasterVolume(MixerVolume(volume / 255.0));
   ApplyMusicVolume();
   return Ok();
 }

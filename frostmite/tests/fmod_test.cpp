@@ -264,7 +264,7 @@ TEST_F(FmodTest, ModulesAreSongsAndNothingElseIs) {
   EXPECT_TRUE(FMUSIC_PlaySong(song));
   EXPECT_TRUE(FMUSIC_IsPlaying(song));
   EXPECT_TRUE(FMUSIC_SetMasterVolume(song, 100));
-  EXPECT_EQ(Mix_VolumeMusic(-1), 39);  // 128 * 200/255 * 100/256
+  EXPECT_EQ(Mix_VolumeMusic(-1), 31);  // 128 * 0.79 headroom * 200/255 * 100/256
   EXPECT_FALSE(FMUSIC_SetMasterVolume(song, 257));
   // While it plays no stream can start.
   const FSOUND_STREAM stream = FSOUND_Stream_Open((dir_ / "long.wav").c_str(), kStreamMode, 0, 0);
@@ -280,11 +280,12 @@ TEST_F(FmodTest, ModulesAreSongsAndNothingElseIs) {
 TEST_F(FmodTest, MasterVolumeScalesSamplesAndStreams) {
   const FSOUND_STREAM stream = FSOUND_Stream_Open((dir_ / "long.wav").c_str(), kStreamMode, 0, 0);
   ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
-  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+  // The mixer gets everything 2 dB down (0.79), for headroom; the game's own figures stay.
+  EXPECT_EQ(Mix_MasterVolume(-1), 101);  // 128 * 0.79
   EXPECT_TRUE(FSOUND_SetSFXMasterVolume(200));
   EXPECT_EQ(FSOUND_GetSFXMasterVolume(), 200);
-  EXPECT_EQ(Mix_MasterVolume(-1), 100);  // 128 * 200/255
-  EXPECT_EQ(Mix_VolumeMusic(-1), 100);
+  EXPECT_EQ(Mix_MasterVolume(-1), 79);  // 128 * 0.79 * 200/255
+  EXPECT_EQ(Mix_VolumeMusic(-1), 79);
   for (int bad : {-1, 256}) {
     EXPECT_FALSE(FSOUND_SetSFXMasterVolume(bad));
     EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INVALID_PARAM);

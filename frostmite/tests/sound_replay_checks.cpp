@@ -124,4 +124,11 @@ TEST(ReplayNoSound, TheFailureIsLoggedAndBothSwitchesAreOff) {
   }
 }
 
+// A minute of play mixed on the virtual clock: the music, the points, the super point and the
+// spirits, the player caught and brought back.
+TEST(ReplayMix, AMinuteOfPlayMixesWithHeadroom) {
+  EXPECT_EQ(HeadroomFaults(LoadSound(), 60.0, -1.0), "");
+  EXPECT_GE(TraceLinesWith(" sound ").size(), 20u) << "the minute plays the game's sounds";
+}
+
 }  // namespace

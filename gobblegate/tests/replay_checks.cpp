@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -474,6 +475,35 @@ TEST(EngineProbe, ClockSoundAndMissingFiles) {
     EXPECT_TRUE(music);
     EXPECT_TRUE(musicStop);
   }
+}
+
+// A minute of play mixed on the virtual clock: the training maze with its narrator, portals and
+// pellets over the music, then level 1.
+TEST(Mix, AMinuteOfPlayMixesWithHeadroom) {
+  EXPECT_EQ(HeadroomFaults(LoadSound(), 60.0, -1.0), "");
+}
+
+TEST(Mix, NoSoundStartsAgainWhileItsLastStartIsBeginning) {
+  // The trace keeps every play the game asked for; those that came while the same sound's last
+  // start was still in its first tenth of a second say they were dropped.
+  std::map<std::string, long> lastHeard;
+  int dropped = 0;
+  for (const TraceEntry& e : LoadTraceEntries()) {
+    if (e.kind != "sound") continue;
+    const size_t mark = e.detail.rfind(" dropped");
+    if (mark != std::string::npos && mark + 8 == e.detail.size()) {
+      ++dropped;
+      continue;
+    }
+    const auto last = lastHeard.find(e.detail);
+    if (last != lastHeard.end()) {
+      EXPECT_GE(e.ms - last->second, 100) << e.detail << " at " << last->second << " and " << e.ms;
+    }
+
+    lastHeard[e.detail] = e.ms;
+  }
+  EXPECT_GT(lastHeard.size(), 5u) << "the minute plays many sounds";
+  EXPECT_GT(dropped, 0) << "the narrator's messages come in quick succession";
 }
 
 }  // namespace

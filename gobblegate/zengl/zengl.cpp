@@ -5,6 +5,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include "letterbox.h"
 #include "picture.h"
 #include "replay.h"
+#include "sound_starts.h"
 #include "zengl_api.h"
 #include "zgl_audio.h"
 #include "zgl_files.h"
@@ -57,6 +59,8 @@ struct zglTSound {
   // is tens of megabytes and takes longer to decode than the game takes to start.
   std::vector<uint8_t> ogg;
   std::vector<std::unique_ptr<zglTStreamVoice>> streams;  // one a voice, for a streamed sound
+  double lengthMs = 0;     // for the restart rule; a streamed sound counts as long enough
+  int32_t lastVoice = -1;  // what snd_Play last returned
 };
 
 namespace {
@@ -97,6 +101,7 @@ struct Engine {
 
   ALCdevice* alDevice = nullptr;
   ALCcontext* alContext = nullptr;
+  desktop::RestartRule soundStarts;
   bool soundOn = false;
   bool soundPaused = false;
   std::vector<ALuint> pausedVoices;  // held by snd_PauseAll, to go on where they stopped
@@ -808,6 +813,7 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
       alDeleteBuffers(ALsizei(voice->buffers.size()), voice->buffers.data());
   }
   e.sounds.clear();
+  replay::ReleaseSound();
   if (e.alContext) {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(e.alContext);
@@ -1080,6 +1086,33 @@ ZGL_EXPORT void cam2d_Apply(const zglTCamera2D* camera) {
   cam2d_Set(camera);
 }
 
+namespace {
+
+// Headroom: the music with a sound or two over it (a portal, the narrator, a pellet) went over
+// full scale at full gain and was clipped; everything plays 3 dB down, and OpenAL's own limiter
+// is asked for by name (some outputs leave it off) to hold what piles up higher still.
+constexpr float kMixGain = 0.7f;
+constexpr ALCint kPlayAttributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+
+// Sound on the replay's virtual clock: a loopback device, which mixes only when asked, into the
+// harness's buffer. It mixes in floating point, as OpenAL does for most sound cards, and what
+// goes over full scale is clipped on the way to 16 bits as a card's driver would: a mix without
+// headroom shows as it sounds.
+constexpr ALCint kCaptureRate = 48000;
+constexpr ALCint kCaptureAttributes[] = {
+    ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+    ALC_FLOAT_SOFT,           ALC_FREQUENCY,   kCaptureRate,
+    ALC_OUTPUT_LIMITER_SOFT,  ALC_TRUE,        0};
+
+ALCdevice* OpenCaptureDevice() {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+  const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  return open ? open(nullptr) : nullptr;
+}
+
+}  // namespace
+
 ZGL_EXPORT bool snd_Init() {
   Engine& e = E();
   if (e.soundOn) return true;
@@ -1091,9 +1124,10 @@ ZGL_EXPORT bool snd_Init() {
     // Without a sound card OpenAL and the ALSA library below it print several lines of their
     // own; the one line below says what matters.
     QuietStderr quiet;
-    e.alDevice = alcOpenDevice(nullptr);
+    const bool captured = replay::SoundCaptureWanted();
+    e.alDevice = captured ? OpenCaptureDevice() : alcOpenDevice(nullptr);
     if (e.alDevice) {
-      e.alContext = alcCreateContext(e.alDevice, nullptr);
+      e.alContext = alcCreateContext(e.alDevice, captured ? kCaptureAttributes : kPlayAttributes);
       if (!e.alContext || !alcMakeContextCurrent(e.alContext)) {
         if (e.alContext) alcDestroyContext(e.alContext);
         alcCloseDevice(e.alDevice);
@@ -1105,6 +1139,18 @@ ZGL_EXPORT bool snd_Init() {
   if (!e.alDevice) {
     std::fprintf(stderr, "No sound device could be opened: the game runs silent\n");
     return false;
+  }
+  alListenerf(AL_GAIN, kMixGain);
+  if (replay::SoundCaptureWanted()) {
+    const auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(e.alDevice, "alcRenderSamplesSOFT"));
+    ALCdevice* const device = e.alDevice;
+    replay::CaptureSound(kCaptureRate, 2, [render, device](int16_t* out, int frames) {
+      std::vector<float> mixed(size_t(frames) * 2);
+      render(device, mixed.data(), frames);
+      for (size_t i = 0; i < mixed.size(); ++i)
+        out[i] = int16_t(std::clamp(std::lround(mixed[i] * 32768.0f), -32768L, 32767L));
+    });
   }
   e.soundOn = true;
   return true;
@@ -1144,6 +1190,10 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
   }
   auto sound = std::make_unique<zglTSound>();
   sound->name = name;
+  sound->lengthMs =
+      streamed || pcm.channels <= 0 || pcm.sampleRate <= 0
+          ? desktop::RestartRule::kRestartMs
+          : double(pcm.samples.size() / size_t(pcm.channels)) * 1000.0 / pcm.sampleRate;
   const int voices = std::max(1, sourceCount);
   sound->looping.assign(voices, false);
   if (e.soundOn && streamed) {
@@ -1170,6 +1220,12 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
 // Plays on the first idle voice (or the first one when all are busy); returns the voice, 1..n.
 ZGL_EXPORT int32_t snd_Play(zglPSound sound, bool loop, float, float, float) {
   if (!sound) return -1;
+  if (!E().soundStarts.Allows(reinterpret_cast<uintptr_t>(sound), sound->lengthMs, NowMs())) {
+    // Started again while its last start is still beginning: heard as one start, and two would
+    // only add up louder. The trace keeps the play the game asked for and says it was dropped.
+    Trace(loop ? "music" : "sound", sound->name + " dropped");
+    return sound->lastVoice;
+  }
   Trace(loop ? "music" : "sound", sound->name);
   if (sound->sources.empty()) return -1;
   size_t voice = 0;
@@ -1190,7 +1246,8 @@ ZGL_EXPORT int32_t snd_Play(zglPSound sound, bool loop, float, float, float) {
   alSourcef(src, AL_GAIN, 1.0f);
   alSourcePlay(src);
   sound->looping[voice] = loop;
-  return int32_t(voice + 1);
+  sound->lastVoice = int32_t(voice + 1);
+  return sound->lastVoice;
 }
 
 ZGL_EXPORT void snd_Stop(zglPSound sound, int32_t id) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,12 @@
 #include "font.h"
 #include "input.h"
 #include "main_loop.h"
+#include "mixer.h"
 #include "paths.h"
 #include "picture.h"
 #include "replay.h"
+#include "sdl_sound.h"
+#include "sound_starts.h"
 #include "window_settings.h"
 
 namespace exgine {
@@ -113,9 +117,12 @@ struct Sound {
   // The samples as the file has them, until the sound first plays; most are mono and would
   // double in the mixer's stereo, and many never play in a run.
   Wave wave;
+  double lengthMs = 0;
   bool prepared = false;
   std::vector<uint8_t> pcm;  // in the mixer's own format, when it is not the file's
-  Mix_Chunk* chunk = nullptr;
+  // What the mixer plays: the file's samples or `pcm`.
+  const int16_t* samples = nullptr;
+  size_t frames = 0;
 };
 
 class Sounds final : public ISoundService {
@@ -123,13 +130,18 @@ class Sounds final : public ISoundService {
   uint32_t LoadSoundFromMemory(const char* name, int size, const uint8_t* bytes,
                                int flags) override;
   void PlaySound(uint32_t id, bool loop, float x, float y, float fade) override;
-  // Puts a sound into the mixer's format and makes its chunk, once.
+  // Puts a sound into the mixer's format, once.
   void Prepare(Sound& sound) const;
+  // SDL_mixer's music hook: everything the game plays is mixed here.
+  static void SDLCALL MixInto(void* sounds, Uint8* stream, int len);
 
   bool open_ = false;
   int frequency_ = 0, channels_ = 0;
   Uint16 format_ = 0;
   std::vector<std::unique_ptr<Sound>> sounds_;
+  std::unique_ptr<Mixer> mixer_;
+  desktop::RestartRule restarts_;
+  std::function<double()> clock_;  // the loop's clock, in milliseconds
 };
 
 class Engine final : public IEngineRoot {
@@ -452,6 +464,10 @@ uint32_t Sounds::LoadSoundFromMemory(const char* name, int size, const uint8_t* 
   }
   auto sound = std::make_unique<Sound>();
   sound->name = name ? name : "";
+  if (wave.channels > 0 && wave.rate > 0)
+    sound->lengthMs =
+        static_cast<double>(wave.samples.size() / static_cast<size_t>(wave.channels)) * 1000.0 /
+        wave.rate;
   sound->wave = std::move(wave);
   sounds_.push_back(std::move(sound));
   return static_cast<uint32_t>(sounds_.size());
@@ -468,11 +484,12 @@ void Sounds::Prepare(Sound& sound) const {
                         static_cast<Uint8>(channels_), frequency_) < 0)
     return;
   const int len = static_cast<int>(wave.samples.size() * 2);
+  const size_t frameBytes = 2 * static_cast<size_t>(channels_);
   if (!cvt.needed) {
     // Already the mixer's format: the samples are played where they lie.
     sound.wave = std::move(wave);
-    sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.wave.samples.data()),
-                                    static_cast<Uint32>(len));
+    sound.samples = sound.wave.samples.data();
+    sound.frames = static_cast<size_t>(len) / frameBytes;
     return;
   }
   sound.pcm.resize(static_cast<size_t>(len) * std::max(1, cvt.len_mult));
@@ -483,30 +500,36 @@ void Sounds::Prepare(Sound& sound) const {
   SDL_ConvertAudio(&cvt);
   sound.pcm.resize(static_cast<size_t>(cvt.len_cvt));
   sound.pcm.shrink_to_fit();
-  if (!sound.pcm.empty())
-    sound.chunk = Mix_QuickLoad_RAW(sound.pcm.data(), static_cast<Uint32>(sound.pcm.size()));
+  sound.samples = reinterpret_cast<const int16_t*>(sound.pcm.data());
+  sound.frames = sound.pcm.size() / frameBytes;
+}
+
+void SDLCALL Sounds::MixInto(void* sounds, Uint8* stream, int len) {
+  Sounds& self = *static_cast<Sounds*>(sounds);
+  self.mixer_->Mix(reinterpret_cast<int16_t*>(stream), len / (2 * self.channels_));
 }
 
 void Sounds::PlaySound(uint32_t id, bool loop, float x, float, float fade) {
   if (id == 0 || id > sounds_.size()) return;
   Sound& s = *sounds_[id - 1];
-  replay::Trace("sound", s.name + (loop ? " loop" : ""));
+  const std::string what = s.name + (loop ? " loop" : "");
+  if (!restarts_.Allows(id, s.lengthMs, clock_ ? clock_() : 0)) {
+    // Started again while its last start is still beginning: heard as one start, and two would
+    // only add up louder. The trace keeps the play the game asked for and says it was dropped.
+    replay::Trace("sound", what + " dropped");
+    return;
+  }
+  replay::Trace("sound", what);
   Prepare(s);
-  if (!s.chunk) return;
-  const int channel = Mix_PlayChannel(-1, s.chunk, loop ? -1 : 0);
-  if (channel < 0) return;
+  if (!mixer_ || !s.samples) return;
   // Left and right from the source's x (-1 far left .. 1 far right), and a shorter life for a
   // fading one-shot.
   const float pan = std::clamp(x, -1.0f, 1.0f);
-  Mix_SetPanning(channel, static_cast<Uint8>(255 * (pan <= 0 ? 1 : 1 - pan)),
-                 static_cast<Uint8>(255 * (pan >= 0 ? 1 : 1 + pan)));
-  if (fade > 0 && !loop) {
-    const Uint32 bytesPerMs =
-        static_cast<Uint32>(frequency_) * static_cast<Uint32>(channels_) * 2 / 1000;
-    const int lengthMs = bytesPerMs ? static_cast<int>(s.chunk->alen / bytesPerMs) : 0;
-    const int keep = static_cast<int>(lengthMs * 100 / (100 + fade));
-    if (keep > 0) Mix_FadeOutChannel(channel, keep);
-  }
+  const float left = static_cast<float>(static_cast<Uint8>(255 * (pan <= 0 ? 1 : 1 - pan))) / 255;
+  const float right = static_cast<float>(static_cast<Uint8>(255 * (pan >= 0 ? 1 : 1 + pan))) / 255;
+  const int keep =
+      fade > 0 && !loop ? static_cast<int>(static_cast<int>(s.lengthMs) * 100 / (100 + fade)) : 0;
+  mixer_->Play(s.samples, s.frames, loop, left, right, keep);
 }
 
 // Sound systems complain on standard error when they find no card (ALSA alone writes a handful
@@ -570,13 +593,20 @@ Engine::Engine() : window_(*this), render_(*this) {
   // A scripted run plugs in only the controllers its script names.
   if (!harness_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "exgine: no game controllers: %s\n", SDL_GetError());
+  replay::CaptureSdlSound();
   const std::string driver = OpenSoundDevice();
   const char* asked = std::getenv("SDL_AUDIODRIVER");
   if (!driver.empty()) {
     sounds_.open_ = true;
-    Mix_AllocateChannels(32);
     Mix_QuerySpec(&sounds_.frequency_, &sounds_.format_, &sounds_.channels_);
+    // SDL_mixer opens the device; the mixing, with headroom, is the engine's own.
+    Mix_AllocateChannels(0);
+    if (sounds_.format_ == AUDIO_S16SYS && sounds_.channels_ > 0) {
+      sounds_.mixer_ = std::make_unique<Mixer>(sounds_.frequency_, sounds_.channels_, 32);
+      Mix_HookMusic(Sounds::MixInto, &sounds_);
+    }
   }
+  sounds_.clock_ = [this] { return ClockMs(); };
   if (driver.empty() || (driver == "dummy" && !(asked && std::string(asked) == "dummy")))
     std::fprintf(stderr, "Helixtrek: no sound device found, running silent\n");
 }
@@ -772,10 +802,9 @@ void Engine::RunLoop(int updatesPerSecond) {
 
 void Engine::Shutdown() {
   if (sounds_.open_) {
-    Mix_HaltChannel(-1);
-    for (auto& s : sounds_.sounds_)
-      if (s->chunk) Mix_FreeChunk(s->chunk);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
+    sounds_.mixer_.reset();
     sounds_.open_ = false;
   }
   for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);

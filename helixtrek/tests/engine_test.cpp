@@ -29,8 +29,6 @@ struct Frame {
 
 exgine::IEngineRoot* g_root = nullptr;
 uint32_t g_quadrants = 0, g_red = 0, g_beep = 0, g_hum = 0;
-// What the mixer holds for each channel that plays: its length in bytes and its first bytes.
-std::vector<std::pair<Uint32, std::vector<uint8_t>>> g_playing;
 int g_font = -1;
 Frame g_frame;
 
@@ -79,13 +77,9 @@ void Draw() {
   helixtrek::DrawSprite(g_red, 4, 700, 300, 32, 16, 0);
   helixtrek::DrawSprite(g_red, 6, 800, 300, 32, 16, 0);
   helixtrek::Engine.texture = nullptr;
-  g_root->Sound()->PlaySound(g_beep, false, 0, 0, 0);
-  g_root->Sound()->PlaySound(g_hum, false, 0, 0, 0);
-  for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
-    if (Mix_Playing(channel))
-      if (const Mix_Chunk* chunk = Mix_GetChunk(channel))
-        g_playing.push_back(
-            {chunk->alen, {chunk->abuf, chunk->abuf + std::min<Uint32>(8, chunk->alen)}});
+  // The beep at once, the hum three frames later over it.
+  if (replay::Now() == 0) g_root->Sound()->PlaySound(g_beep, false, 0, 0, 0);
+  if (replay::Now() == 48) g_root->Sound()->PlaySound(g_hum, false, 0, 0, 0);
   g_frame.rgba.resize(1024 * 768 * 4);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, g_frame.rgba.data());
@@ -94,7 +88,10 @@ void Draw() {
 TEST(Engine, DrawsTexturesBlendsTextAndReportsSounds) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (Xvfb)";
   const std::string out = (std::filesystem::temp_directory_path() / "helixtrek-engine").string();
-  replay::Start(replay::ParseScript("0 capture engine\n0 quit\n", "t"), out, 16);
+  // What the mixer makes of the sounds goes to out/sound.wav.
+  setenv("REPLAY_SOUND", "1", 1);
+  setenv("REPLAY_CHECK_DIR", out.c_str(), 1);
+  replay::Start(replay::ParseScript("0 capture engine\n200 quit\n", "t"), out, 16);
   g_root = exInit(0, 0);
   g_font = g_root->Render()->CreateFontObject(512)->AddFace("Arial", 8);
   ASSERT_GE(g_font, 0);
@@ -190,17 +187,34 @@ TEST(Engine, DrawsTexturesBlendsTextAndReportsSounds) {
   EXPECT_EQ(std::tie(blue.r, blue.g, blue.b),
             std::make_tuple(uint8_t{0}, uint8_t{0}, uint8_t{255}));
 
-  // Both sounds reached the mixer when they first played: the mono one widened to stereo and
-  // raised to the mixer's rate, the other byte for byte.
+  // Both sounds reached the mixer: the mono beep widened to stereo and raised to the mixer's
+  // rate (1000 on both sides for 100 ms), the hum added over it sample for sample.
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&frequency, &format, &channels) && frequency == 44100 && channels == 2 &&
       format == AUDIO_S16SYS) {
-    ASSERT_EQ(g_playing.size(), 2u);
-    EXPECT_GE(g_playing[0].first, 2205u * 2 * 2 * 2);
-    const auto* humBytes = reinterpret_cast<const uint8_t*>(hum.data());
-    EXPECT_EQ(g_playing[1].first, hum.size() * 2);
-    EXPECT_EQ(g_playing[1].second, std::vector<uint8_t>(humBytes, humBytes + 8));
+    const replay::check::Sound sound = replay::check::LoadSound();
+    ASSERT_EQ(sound.channels, 2);
+    const std::vector<int16_t>& s = sound.samples;
+    size_t first = s.size(), last = 0;
+    for (size_t f = 0; f < s.size() / 2; ++f)
+      if (s[2 * f] != 0 || s[2 * f + 1] != 0) {
+        first = std::min(first, f);
+        last = f;
+      }
+    ASSERT_LT(first, s.size()) << "nothing was heard";
+    EXPECT_NEAR(double(last - first), 4410, 10) << "100 ms at 44100 a second";
+    EXPECT_NEAR(s[2 * (first + 1000)], 1000, 2);
+    EXPECT_NEAR(s[2 * (first + 1000) + 1], 1000, 2);
+    bool humFound = false;
+    for (size_t f = first + 2100; f < first + 2140 && 2 * f + 7 < s.size() && !humFound; ++f) {
+      const std::vector<int> got(s.begin() + std::ptrdiff_t(2 * f),
+                                 s.begin() + std::ptrdiff_t(2 * f + 8));
+      const std::vector<int> want = {2000, 0, 3000, -1000, 4000, -2000, 1000, 1000};
+      humFound = std::equal(got.begin(), got.end(), want.begin(),
+                            [](int a, int b) { return std::abs(a - b) <= 2; });
+    }
+    EXPECT_TRUE(humFound) << "the hum's six samples over the beep, 48 ms after it";
   }
 
   std::ifstream trace(out + "/trace.txt");

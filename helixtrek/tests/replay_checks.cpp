@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "check.h"
 
@@ -539,6 +540,31 @@ TEST(ReplayPad, TheControllerSteersPausesAndEndsTheGame) {
   EXPECT_EQ(LoadState("unplugged").at("pads"), "0");
   // B, on a controller plugged in again, ended the game before the last dump.
   EXPECT_FALSE(std::filesystem::exists(replay::check::OutDir() + "/never.txt"));
+}
+
+// A minute of play mixed on the virtual clock: the hunter's touch, the bonus, an enemy destroyed
+// and level 1's enemies, over the ambient loop.
+TEST(ReplayMix, AMinuteOfPlayMixesWithHeadroom) {
+  EXPECT_EQ(HeadroomFaults(LoadSound(), 60.0, -1.0), "");
+}
+
+TEST(ReplayMix, ATouchThatGoesOnSoundsItsHitOnceATenthOfASecond) {
+  // The hunter's touch asks for hit.wav every update or two; the trace keeps each of them, and
+  // those that came while the last start was still beginning say they were dropped.
+  std::vector<long> played;
+  int dropped = 0;
+  for (const TraceEntry& e : LoadTraceEntries()) {
+    if (e.kind != "sound" || e.detail.rfind("hit.wav", 0) != 0) continue;
+    if (e.detail == "hit.wav dropped")
+      ++dropped;
+    else
+      played.push_back(e.ms);
+  }
+  ASSERT_GE(played.size(), 2u);
+  EXPECT_GT(dropped, 0);
+  for (size_t i = 1; i < played.size(); ++i)
+    EXPECT_GE(played[i] - played[i - 1], 100)
+        << "hit.wav started at " << played[i - 1] << " and again at " << played[i] << " ms";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -232,4 +234,79 @@ TEST_F(Harness, WritesFrameStatisticsOnceWhenTheRunEnds) {
     EXPECT_GE(ms, 0.0);
   }
   EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Harness, MixesSoundFrameByFrameOnTheVirtualClock) {
+  Start("1000 quit\n", 20);
+  replay::AdvanceClock();  // 20 ms before the engine hands over its mixer: silence
+  int next = 1;
+  std::vector<int> asked;
+  replay::SoundMixer ramp = [&](int16_t* out, int frames) {
+    asked.push_back(frames);
+    for (int f = 0; f < frames; ++f, ++next) {
+      out[2 * f] = static_cast<int16_t>(next);
+      out[2 * f + 1] = static_cast<int16_t>(-next);
+    }
+  };
+  replay::CaptureSound(1000, 2, ramp);
+  for (int i = 0; i < 3; ++i) replay::AdvanceClock();  // 80 ms
+  EXPECT_EQ(asked, (std::vector<int>{20, 20, 20})) << "a frame's share at a time";
+  replay::ReleaseSound();
+  replay::AdvanceClock();  // 100 ms: the device closed, silence goes on
+  replay::CaptureSound(1000, 2, ramp);
+  replay::AdvanceClock();  // 120 ms, the same mixer again in the same file
+
+  const replay::check::Sound sound = replay::check::LoadSound();
+  EXPECT_EQ(sound.rate, 1000);
+  EXPECT_EQ(sound.channels, 2);
+  ASSERT_EQ(sound.samples.size(), 240u);
+  std::vector<int> left;
+  for (size_t i = 0; i < sound.samples.size(); i += 2) {
+    left.push_back(sound.samples[i]);
+    EXPECT_EQ(sound.samples[i + 1], -sound.samples[i]);
+  }
+  std::vector<int> expected(120, 0);
+  for (int f = 20; f < 80; ++f) expected[f] = f - 19;
+  for (int f = 100; f < 120; ++f) expected[f] = f - 39;
+  EXPECT_EQ(left, expected);
+}
+
+TEST_F(Harness, SoundKeepsToTheClockAtAnyRate) {
+  // 44100 frames a second are 705.6 a 16 ms frame: the file never drifts from the clock.
+  Start("1000 quit\n", 16);
+  replay::CaptureSound(
+      44100, 1, [](int16_t* out, int frames) { std::fill(out, out + frames, int16_t{100}); });
+  for (int i = 0; i < 5; ++i) replay::AdvanceClock();
+  EXPECT_EQ(replay::check::LoadSound().samples.size(), 3528u);  // 80 ms
+}
+
+TEST(SoundChecks, HeadroomFaultsNameWhatIsWrong) {
+  auto sine = [](double seconds, double amplitude) {
+    replay::check::Sound s;
+    s.rate = 1000;
+    s.channels = 2;
+    for (int i = 0; i < seconds * 1000; ++i) {
+      const double v = std::clamp(amplitude * std::sin(i * 0.3), -1.0, 32767.0 / 32768);
+      s.samples.push_back(static_cast<int16_t>(std::lround(v * 32768)));
+      s.samples.push_back(static_cast<int16_t>(std::lround(v * 32768)));
+    }
+    return s;
+  };
+  const struct {
+    replay::check::Sound sound;
+    const char* fault;  // a part of the report, or "" for none
+  } cases[] = {
+      {sine(2, 0.5), ""},
+      {sine(2, 2.0), "at full scale, "},
+      {sine(2, 0.95), "above -1.00 dBFS"},
+      {sine(1.5, 0.5), "1.500 s of sound, expected 2.000 s"},
+      {sine(2, 0.0), "next to silent"},
+  };
+  for (const auto& c : cases) {
+    const std::string faults = replay::check::HeadroomFaults(c.sound, 2.0, -1.0);
+    if (*c.fault)
+      EXPECT_NE(faults.find(c.fault), std::string::npos) << faults;
+    else
+      EXPECT_EQ(faults, "");
+  }
 }
