@@ -478,7 +478,7 @@ TEST(EngineProbe, ClockSoundAndMissingFiles) {
 }
 
 // A minute of play mixed on the virtual clock: the training maze with its narrator, portals and
-// pellets over the music, then level 1.
+// pellets over the music, and a burst of clicks on the gun.
 TEST(Mix, AMinuteOfPlayMixesWithHeadroom) {
   EXPECT_EQ(HeadroomFaults(LoadSound(), 60.0, -1.0), "");
 }
@@ -503,7 +503,9 @@ TEST(Mix, NoSoundStartsAgainWhileItsLastStartIsBeginning) {
     lastHeard[e.detail] = e.ms;
   }
   EXPECT_GT(lastHeard.size(), 5u) << "the minute plays many sounds";
-  EXPECT_GT(dropped, 0) << "the narrator's messages come in quick succession";
+  // The training's lines no longer come in quick succession, and the gun fires one shot at a
+  // time, so this minute may drop nothing; the rule itself is held by the engine's own tests.
+  RecordProperty("dropped", dropped);
 }
 
 }  // namespace
