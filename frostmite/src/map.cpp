@@ -68,6 +68,10 @@ void LoadLevel(TOGameMap& map, const std::string& path) {
     bytes.insert(bytes.end(), buf, buf + n);
   std::fclose(f);
   LoadLevelFromBytes(map, bytes.data(), bytes.size(), path);
+  // The round is won by eating the last crystal: a level without one could never end.
+  if (map.PointsLeft == 0)
+    throw LevelError("The level file \"" + path + "\" has no crystals to eat, so it could never " +
+                     "be won.");
 }
 
 void LoadLevelFromBytes(TOGameMap& map, const uint8_t* data, size_t size, const std::string& name) {

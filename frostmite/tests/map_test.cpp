@@ -126,6 +126,43 @@ TEST_F(Level, UnplayableLevelsAreRefused) {
   }
 }
 
+// Only the file loader knows a level is meant to be played: the rules' own small fixtures need no
+// crystals.
+TEST_F(Level, ALevelFileWithoutCrystalsIsRefusedNamingTheFile) {
+  const std::string path = ::testing::TempDir() + "frostmite_no_crystals.map";
+  const struct {
+    const char* name;
+    uint8_t (*codes)(int, int);
+    bool refused;
+  } cases[] = {
+      {"only a big crystal",
+       [](int x, int y) { return Playable(x, y) == kObjPoint ? kObjEmpty : Playable(x, y); }, true},
+      {"one small crystal",
+       [](int x, int y) {
+         return x == 2 && y == 2              ? kObjPoint
+                : Playable(x, y) == kObjPoint ? kObjEmpty
+                                              : Playable(x, y);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> bytes = MakeLevel(28, 31, c.codes);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    try {
+      LoadLevel(map, path);
+      EXPECT_FALSE(c.refused) << c.name << " was taken";
+    } catch (const LevelError& e) {
+      EXPECT_TRUE(c.refused) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(path + "\" has no crystals"), std::string::npos)
+          << e.what();
+    }
+  }
+  std::remove(path.c_str());
+}
+
 TEST_F(Level, OffsetCentresTheMap) {
   Load(map, MakeLevel(28, 31, Playable));
   EXPECT_EQ(map.OffsetX, 8);
