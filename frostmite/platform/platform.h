@@ -60,6 +60,7 @@ constexpr uint32_t WS_EX_APPWINDOW = 0x00040000u;
 // Message box styles and answers.
 constexpr uint32_t MB_OK = 0x0;
 constexpr uint32_t MB_ICONERROR = 0x10;
+constexpr uint32_t MB_ICONWARNING = 0x30;
 constexpr int IDOK = 1;
 
 struct Msg {

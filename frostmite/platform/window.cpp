@@ -644,7 +644,9 @@ int MessageBox(const std::string& text, const std::string& caption, uint32_t sty
     replay::Trace("messagebox", caption + ": " + text);
     return IDOK;
   }
-  const uint32_t flags = (style & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  const uint32_t flags = (style & MB_ICONWARNING) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                         : (style & MB_ICONERROR)                   ? SDL_MESSAGEBOX_ERROR
+                                                                    : SDL_MESSAGEBOX_INFORMATION;
   SDL_ShowSimpleMessageBox(flags, Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str(),
                            nullptr);
   return IDOK;

@@ -151,14 +151,26 @@ bool LoadTexture(const std::string& name, uint32_t& texture) {
   return result;
 }
 
+std::vector<std::string> RefusedPictures;
+
 bool LoadPngTexture(const std::string& name, uint32_t& texture) {
   if (!platform::FileExists(name)) {
     platform::ReportMissingFile(name);
+    RefusedPictures.push_back(name + ": missing");
     return false;
   }
   TexturePixels pixels;
   // A damaged file is refused like a missing one: the game goes on with an empty slot.
-  if (DecodePngFile(name, pixels) != PngResult::Ok) return false;
+  switch (DecodePngFile(name, pixels)) {
+    case PngResult::Ok: break;
+    case PngResult::Palette:
+      RefusedPictures.push_back(name + ": a palette picture, which the game does not take");
+      return false;
+    default:
+      RefusedPictures.push_back(name + ": damaged, or wider or taller than " +
+                                std::to_string(kMaxPngSide) + " pixels");
+      return false;
+  }
   texture = UploadTexture(static_cast<uint16_t>(pixels.width), static_cast<uint16_t>(pixels.height),
                           GL_RGBA, pixels.rgba.data(), TextureLevels::FirstOnly);
   RegisterTexture(texture);

@@ -30,6 +30,8 @@ PngResult DecodePng(const uint8_t* data, size_t size, TexturePixels& out);
 PngResult DecodePngFile(const std::string& path, TexturePixels& out);
 
 bool LoadTexture(const std::string& name, uint32_t& texture);
+// The pictures LoadTexture refused so far, each "<file>: <why>", for telling the player once.
+extern std::vector<std::string> RefusedPictures;
 bool LoadPngTexture(const std::string& name, uint32_t& texture);
 // Which levels a texture gets. The first level is the same either way: the picture scaled to the
 // nearest powers of two by gluBuild2DMipmaps. A texture minified with GL_LINEAR, as every texture

@@ -462,6 +462,22 @@ void SetWindowCaption(const std::string& text) {
   if (WindowHandle) SetWindowText(WindowHandle, WindowCaption);
 }
 
+// Pictures that could not be taken show as white: the player is told once which and why, in one
+// box (and the terminal), rather than left to guess at a blank game. Log.txt has every one.
+void TellRefusedPictures() {
+  if (RefusedPictures.empty()) return;
+  const size_t n = RefusedPictures.size();
+  std::string text = n == 1
+                         ? "1 picture could not be loaded and shows as white."
+                         : std::to_string(n) + " pictures could not be loaded and show as white.";
+  constexpr size_t kShown = 8;
+  for (size_t i = 0; i < RefusedPictures.size() && i < kShown; ++i)
+    text += " " + RefusedPictures[i] + ".";
+  if (RefusedPictures.size() > kShown)
+    text += " And " + std::to_string(RefusedPictures.size() - kShown) + " more, in Log.txt.";
+  MessageBox(text, "Frostmite", MB_OK | MB_ICONWARNING);
+}
+
 void LoadResources() {
   OpenLog();
   for (const std::string& fallback : ConfigFallbacks) {
@@ -476,6 +492,7 @@ void LoadResources() {
   SetWindowCaption("Tinzelvik");
   ScatterSnowflakes();
   InitMapRecord(TheMap);
+  TellRefusedPictures();
   StartLogoTimer();
   RegisterStateHook();
   resourcesLoaded = true;

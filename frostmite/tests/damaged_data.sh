@@ -13,6 +13,7 @@ damage() {  # <damage> <file> <bytes kept> <original>
     missing) rm "$2" ;;
     empty) : >"$2" ;;
     half) head -c $(($(stat -c %s "$4") / 2)) "$4" >"$2" ;;
+    palette) convert "$4" PNG8:"$2" ;;
     corrupted)
       # The head stays, so readers get past their first check; every byte after it is scrambled.
       { head -c "$3" "$4"; tail -c +$(($3 + 1)) "$4" | tr '\000-\377' '\245-\377\000-\244'; } >"$2" ;;
@@ -24,7 +25,9 @@ played() {  # <replay output>: in play and points eaten, after the lost life if 
     { [ ! -f "$1/lifelost.txt" ] || grep -qx "RoundResult = 1" "$1/lifelost.txt"; }
 } 2>/dev/null
 while read -r file kept script expected logged; do
-  for how in missing empty half corrupted; do
+  hows="missing empty half corrupted"
+  case $file in *.png) hows="$hows palette" ;; esac
+  for how in $hows; do
     dir=$(mktemp -d)
     cp -r "$game/." "$dir"
     rm -f "$dir/Log.txt"
@@ -45,9 +48,19 @@ while read -r file kept script expected logged; do
       echo "  expected: $expected"
       failed=1
     fi
-    # A picture the game goes on without is named in the log.
+    # A picture the game goes on without is named in the log, and in the one box that tells the
+    # player at the start.
     if [ "$logged" != - ] && ! grep -qF "$logged" "$dir/Log.txt"; then
       printf '  expected the log to hold: %s\n' "$logged"
+      failed=1
+    fi
+    if [ "$logged" != - ] && ! grep -q "messagebox Frostmite: 1 picture could not be loaded.*${file##*/}: " \
+      "$dir/out/trace.txt"; then
+      printf '  expected a box naming %s\n' "$file"
+      failed=1
+    fi
+    if [ "$how" = palette ] && ! grep -q "messagebox .*${file##*/}: a palette picture" "$dir/out/trace.txt"; then
+      printf '  expected the box to say %s is a palette picture\n' "$file"
       failed=1
     fi
     rm -rf "$dir"
