@@ -14,6 +14,7 @@
 #include "platform.h"
 #include "replay.h"
 #include "text.h"
+#include "window_icon.h"
 
 namespace frostmite::platform {
 
@@ -275,12 +276,8 @@ bool MakeSdlWindow(const PixelFormatDescriptor& pfd) {
     return false;
   }
   // The game's icon for the task bar and the title, when its folder has one.
-  if (FileExists("icon.bmp")) {
-    if (SDL_Surface* icon = SDL_LoadBMP(ResolvePath("icon.bmp").c_str())) {
-      SDL_SetWindowIcon(window.sdl, icon);
-      SDL_FreeSurface(icon);
-    }
-  }
+  if (FileExists("icon.bmp"))
+    desktop::SetWindowIconFromFile(window.sdl, ResolvePath("icon.bmp"), "frostmite");
   if (fullScreenWanted) {
     SetDesktopFullScreen(true);
     // Leaving full screen later gives a window of the picture's size in the middle.

@@ -27,6 +27,7 @@
 #include "picture.h"
 #include "replay.h"
 #include "sound_starts.h"
+#include "window_icon.h"
 #include "zengl_api.h"
 #include "zgl_audio.h"
 #include "zgl_files.h"
@@ -441,10 +442,7 @@ bool InitWindow() {
   }
   if (fullScreen) SDL_SetWindowFullscreen(e.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   e.fullScreen = fullScreen;
-  if (SDL_Surface* icon = SDL_LoadBMP("icon.bmp")) {
-    SDL_SetWindowIcon(e.window, icon);
-    SDL_FreeSurface(icon);
-  }
+  desktop::SetWindowIconFromFile(e.window, "icon.bmp", "gobblegate");
   e.input.SetPicture(e.width, e.height);
   e.context = SDL_GL_CreateContext(e.window);
   if (!e.context) {

@@ -29,6 +29,7 @@
 #include "replay.h"
 #include "sdl_sound.h"
 #include "sound_starts.h"
+#include "window_icon.h"
 #include "window_settings.h"
 
 namespace exgine {
@@ -256,11 +257,8 @@ bool Window::SetMode(int, int width, int height, int, int) {
   }
   SDL_SetWindowMinimumSize(window_, std::max(1, width / 4), std::max(1, height / 4));
   const std::string dir = desktop::ExecutableDir();
-  if (SDL_Surface* icon =
-          SDL_LoadBMP((dir.empty() ? std::string("icon.bmp") : dir + "/icon.bmp").c_str())) {
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-  }
+  desktop::SetWindowIconFromFile(window_, dir.empty() ? "icon.bmp" : dir + "/icon.bmp",
+                                 "helixtrek");
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     std::fprintf(stderr, "exgine: no OpenGL context: %s\n", SDL_GetError());
