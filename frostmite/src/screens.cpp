@@ -23,7 +23,8 @@ TSnowflake Snowflakes[kSnowflakeCount];
 
 namespace {
 
-constexpr int kKeySpace = 0x20, kKeyEscape = 0x1B;
+constexpr int kKeyEnter = 0x0D, kKeySpace = 0x20, kKeyEscape = 0x1B, kKeyLeft = 0x25, kKeyUp = 0x26,
+              kKeyRight = 0x27, kKeyDown = 0x28;
 
 std::string Text(const char* utf8) {
   return platform::Utf8ToCp1251(utf8);
@@ -83,8 +84,47 @@ bool TakeBackKeys() {
   return true;
 }
 
-void PrintHover(const std::string& text, const THitBox& box, float x, float y) {
-  PrintText(TextFont, text, x, y, MouseIn(box) ? kHoverYellow : kWhite, 255);
+void PrintHover(const std::string& text, const THitBox& box, float x, float y, bool focused) {
+  PrintText(TextFont, text, x, y, MouseIn(box) || focused ? kHoverYellow : kWhite, 255);
+}
+
+// The keyboard (or a pad's d-pad and A) works the menus too. The highlight shows only once a key
+// has been used, and goes when the mouse moves, so a mouse player sees the menus as ever.
+bool focusByKeys = false;
+int32_t focusMouseX = 0, focusMouseY = 0;
+
+void NoteKeysUsed() {
+  focusByKeys = true;
+  focusMouseX = MouseX;
+  focusMouseY = MouseY;
+}
+
+// A menu-type screen opens with its first choice highlighted while the keys are in use.
+void OpenScreen(uint8_t state, int32_t firstFocus) {
+  GameState = state;
+  MenuFocus = focusByKeys ? firstFocus : -1;
+}
+
+// The arrows move the highlight over `count` items (Up and Left back, Down and Right on); the
+// first use only shows it on `firstFocus`. Enter picks: true, with MenuFocus the item to act on.
+bool FocusKeys(int32_t count, int32_t firstFocus) {
+  if (focusByKeys && (MouseX != focusMouseX || MouseY != focusMouseY)) {
+    focusByKeys = false;
+    MenuFocus = -1;
+  }
+  int32_t step = 0;
+  for (int key : {kKeyUp, kKeyLeft})
+    if (TakeKey(key)) step = -1;
+  for (int key : {kKeyDown, kKeyRight})
+    if (TakeKey(key)) step = 1;
+  if (step != 0) {
+    MenuFocus = MenuFocus < 0 ? firstFocus : (MenuFocus + step + count) % count;
+    NoteKeysUsed();
+  }
+  if (!TakeKey(kKeyEnter)) return false;
+  if (MenuFocus < 0) MenuFocus = firstFocus;
+  NoteKeysUsed();
+  return true;
 }
 
 void DrawVeil() {
@@ -95,6 +135,7 @@ void DrawVeil() {
 }  // namespace
 
 const std::string MenuItems[3] = {Text("Новая игра"), Text("Настройки"), Text("Выход")};
+int32_t MenuFocus = -1;
 
 THitBox MenuItemBox(int i) {
   return {static_cast<float>(ScreenWidth - 205), static_cast<float>(HalfHeight + 30 * i - 20), 205,
@@ -209,46 +250,59 @@ void MenuStep() {
     Paused = false;
     return;
   }
-  if (!TakeKey(kMouseLeft)) return;
-  for (int i = 0; i < 3; ++i) {
-    if (!MouseIn(MenuItemBox(i))) continue;
-    switch (i) {
-      case 0:
-        // A game left with Escape waits behind the menu paused; a new one starts moving.
-        StartLevel(TheMap);
-        Paused = false;
-        GameState = stGame;
-        break;
-      case 1: GameState = stSettings; break;
-      default: GameState = stQuitQuestion; break;
-    }
-    return;
+  // Space picks in the menu too; on the screens over it, Space goes back.
+  if (TakeKey(kKeySpace)) Keys[kKeyEnter] = true;
+  int pick = FocusKeys(3, 0) ? MenuFocus : -1;
+  if (pick < 0 && TakeKey(kMouseLeft))
+    for (int i = 0; i < 3; ++i)
+      if (MouseIn(MenuItemBox(i))) pick = i;
+  switch (pick) {
+    case 0:
+      // A game left with Escape waits behind the menu paused; a new one starts moving.
+      StartLevel(TheMap);
+      Paused = false;
+      GameState = stGame;
+      break;
+    case 1: OpenScreen(stSettings, kSettingsBack); break;
+    case 2: OpenScreen(stQuitQuestion, kQuitNo); break;
+    default: break;
   }
 }
 
 // Space or Escape and a click can come in the same step: both are handled, the keys first.
 void SettingsStep() {
-  if (TakeBackKeys()) GameState = stMenu;
-  if (!TakeKey(kMouseLeft)) return;
-  if (MouseIn(MusicSwitchBox())) {
-    MusicEnabled = !MusicEnabled;
-  } else if (MouseIn(SoundSwitchBox())) {
-    SoundEnabled = !SoundEnabled;
-  } else if (MouseIn(BackBox())) {
+  if (TakeBackKeys()) OpenScreen(stMenu, 1);
+  int pick = FocusKeys(4, kSettingsBack) ? MenuFocus : -1;
+  if (pick < 0 && TakeKey(kMouseLeft)) {
+    const THitBox boxes[4] = {MusicSwitchBox(), SoundSwitchBox(), BackBox(), ApplyBox()};
+    for (int i = 0; i < 4 && pick < 0; ++i)
+      if (MouseIn(boxes[i])) pick = i;
+  }
+  switch (pick) {
+    case kSettingsMusic: MusicEnabled = !MusicEnabled; break;
+    case kSettingsSound: SoundEnabled = !SoundEnabled; break;
     // The switches hold for this run but are not saved.
-    GameState = stMenu;
-  } else if (MouseIn(ApplyBox())) {
-    SaveMediaSettings();
-    GameState = stMenu;
+    case kSettingsBack: OpenScreen(stMenu, 1); break;
+    case kSettingsApply:
+      SaveMediaSettings();
+      OpenScreen(stMenu, 1);
+      break;
+    default: break;
   }
 }
 
 void QuitStep() {
-  if (TakeBackKeys()) GameState = stMenu;
-  if (!TakeKey(kMouseLeft)) return;
-  if (MouseIn(NoBox()))
-    GameState = stMenu;
-  else if (MouseIn(YesBox()))
+  if (TakeBackKeys()) OpenScreen(stMenu, 2);
+  int pick = FocusKeys(2, kQuitNo) ? MenuFocus : -1;
+  if (pick < 0 && TakeKey(kMouseLeft)) {
+    if (MouseIn(NoBox()))
+      pick = kQuitNo;
+    else if (MouseIn(YesBox()))
+      pick = kQuitYes;
+  }
+  if (pick == kQuitNo)
+    OpenScreen(stMenu, 2);
+  else if (pick == kQuitYes)
     platform::PostQuitMessage(0);
 }
 
@@ -272,7 +326,7 @@ void DrawMenu() {
   for (int i = 0; i < 3; ++i) {
     const THitBox box = MenuItemBox(i);
     // The frame shows on the menu itself, not behind the settings or the quit question.
-    if (GameState == stMenu && MouseIn(box))
+    if (GameState == stMenu && (MouseIn(box) || MenuFocus == i))
       DrawRect(box.Left, box.Top, box.Width, box.Height, false, kFrameYellow, 255);
     PrintText(TextFont, MenuItems[i], ScreenWidth - 200, HalfHeight + 30 * i, kWhite, 255);
   }
@@ -284,19 +338,21 @@ void DrawSettings() {
   PrintText(TextFont, Label(kMusic), HalfWidth - 100, HalfHeight - 20, kWhite, 255);
   PrintText(TextFont, Label(kSounds), HalfWidth - 100, HalfHeight + 30, kWhite, 255);
   PrintHover(Label(MusicEnabled ? kMusicOn : kMusicOff), MusicSwitchBox(), HalfWidth - 20,
-             HalfHeight - 20);
+             HalfHeight - 20, MenuFocus == kSettingsMusic);
   PrintHover(Label(SoundEnabled ? kSoundOn : kSoundOff), SoundSwitchBox(), HalfWidth - 20,
-             HalfHeight + 30);
-  PrintHover(Label(kBack), BackBox(), HalfWidth - 120, HalfHeight + 100);
-  PrintHover(Label(kApply), ApplyBox(), HalfWidth + 60, HalfHeight + 100);
+             HalfHeight + 30, MenuFocus == kSettingsSound);
+  PrintHover(Label(kBack), BackBox(), HalfWidth - 120, HalfHeight + 100,
+             MenuFocus == kSettingsBack);
+  PrintHover(Label(kApply), ApplyBox(), HalfWidth + 60, HalfHeight + 100,
+             MenuFocus == kSettingsApply);
 }
 
 void DrawQuitQuestion() {
   DrawMenu();
   DrawVeil();
   PrintText(TextFont, Label(kQuestion), HalfWidth - 200, HalfHeight - 20, kWhite, 255);
-  PrintHover(Label(kNo), NoBox(), HalfWidth - 150, HalfHeight + 40);
-  PrintHover(Label(kYes), YesBox(), HalfWidth + 50, HalfHeight + 40);
+  PrintHover(Label(kNo), NoBox(), HalfWidth - 150, HalfHeight + 40, MenuFocus == kQuitNo);
+  PrintHover(Label(kYes), YesBox(), HalfWidth + 50, HalfHeight + 40, MenuFocus == kQuitYes);
 }
 
 void DrawSnowflakes() {

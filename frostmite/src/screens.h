@@ -31,6 +31,11 @@ extern TSnowflake Snowflakes[kSnowflakeCount];
 
 // The menu's three items, in Windows-1251.
 extern const std::string MenuItems[3];
+// The item the keys have highlighted on the current menu-type screen, -1 for none. The settings'
+// items and the quit question's answers, in the order the arrows go through them:
+extern int32_t MenuFocus;
+constexpr int32_t kSettingsMusic = 0, kSettingsSound = 1, kSettingsBack = 2, kSettingsApply = 3;
+constexpr int32_t kQuitNo = 0, kQuitYes = 1;
 
 // A hit box: left, top, width, height in screen pixels.
 struct THitBox {

@@ -80,6 +80,7 @@ void AbandonStart() {
 void RegisterStateHook() {
   replay::SetStateHook([](replay::StateDump& d) {
     d.Add("GameState", GameState);
+    d.Add("MenuFocus", MenuFocus);
     d.Add("ScreenWidth", ScreenWidth);
     d.Add("ScreenHeight", ScreenHeight);
     d.Add("HalfWidth", HalfWidth);
@@ -368,6 +369,10 @@ intptr_t GameWindowProc(Handle window, uint32_t message, uintptr_t wParam, intpt
       return 0;
     case WM_CLOSE: PostQuitMessage(0); return 0;
     case WM_KEYDOWN:
+      // Enter or Space held from the last picture of a game must not pick in the menu by its
+      // repeats: on the menu-type screens only a fresh press picks.
+      if ((lParam & (1 << 30)) != 0 && (key == VK_RETURN || key == VK_SPACE) && GameState != stGame)
+        return 0;
       if (key < 256) Press(static_cast<int>(key));
       return 0;
     case WM_KEYUP:

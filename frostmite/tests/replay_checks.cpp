@@ -319,6 +319,36 @@ TEST(ReplayLifeLost, TheFirstBonusStillComesAfterLivesLostBeforeIt) {
   EXPECT_LT(placed, 20100);
 }
 
+// The menus worked by the keys alone, or by a controller alone: the same walk, the same result.
+void CheckMenusWithoutTheMouse() {
+  const auto shown = LoadState("shown");
+  EXPECT_EQ(Mismatches(shown, {{"GameState", "1"}, {"MenuFocus", "0"}}), "");
+  // The frame round "Новая игра", as under the mouse.
+  EXPECT_GT(CountNear(LoadCapture("shown"), 600, 278, 190, 4, kYellow), 100);
+  EXPECT_EQ(Mismatches(LoadState("settings"), {{"GameState", "2"}, {"MenuFocus", "2"}}), "");
+  const auto on = LoadState("musicon");
+  EXPECT_EQ(Mismatches(on, {{"MusicEnabled", "1"}, {"SoundEnabled", "0"}, {"MenuFocus", "0"}}), "");
+  // The highlighted switch text is hover yellow.
+  EXPECT_GT(CountNear(LoadCapture("musicon"), 378, 258, 100, 20, Rgba{255, 255, 17, 255}), 20);
+  EXPECT_EQ(Mismatches(LoadState("menu"), {{"GameState", "1"}, {"MenuFocus", "1"}}), "");
+  EXPECT_EQ(Mismatches(LoadState("quit"), {{"GameState", "5"}, {"MenuFocus", "0"}}), "");
+  EXPECT_EQ(Mismatches(LoadState("no"), {{"GameState", "1"}, {"MenuFocus", "2"}}), "");
+  const auto game = LoadState("game");
+  EXPECT_EQ(Mismatches(game, {{"GameState", "6"}, {"Paused", "0"}, {"Score", "0"}}), "");
+  EXPECT_GT(Num(LoadState("walking"), "Player.X"), Num(game, "Player.X"));
+  EXPECT_EQ(LoadState("quitagain").at("GameState"), "5");
+  // "Да" ended the program: the last state of the script never came.
+  EXPECT_THROW(LoadState("after"), std::exception);
+}
+
+TEST(ReplayMenuKeys, EveryMenuWorksWithTheKeysAlone) {
+  CheckMenusWithoutTheMouse();
+}
+
+TEST(ReplayMenuPad, EveryMenuWorksWithAControllerAlone) {
+  CheckMenusWithoutTheMouse();
+}
+
 TEST(ReplayMenus, SettingsToggleAndTheQuitQuestion) {
   const auto settings = LoadState("settings");
   EXPECT_EQ(settings.at("GameState"), "2");
