@@ -1,7 +1,9 @@
 // Music decoded a piece at a time must be the music decoded whole, piece sizes and going back to
 // the start notwithstanding.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,78 @@ TEST(OggStream, RewindStartsAgainFromTheFirstSample) {
   ASSERT_EQ(stream.Read(some.data(), some.size()), some.size());
   ASSERT_TRUE(stream.Rewind());
   EXPECT_EQ(ReadAll(stream, 4096), first);
+}
+
+// A short tone in `channels` channels, encoded as any Ogg Vorbis file would be.
+std::vector<uint8_t> Tone(int channels) {
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  EXPECT_EQ(vorbis_encode_init_vbr(&vi, channels, 22050, 0.1f), 0);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 1);
+  std::vector<uint8_t> out;
+  auto put = [&](const ogg_page& og) {
+    out.insert(out.end(), og.header, og.header + og.header_len);
+    out.insert(out.end(), og.body, og.body + og.body_len);
+  };
+  ogg_packet h, hc, hcode;
+  vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hcode);
+  ogg_stream_packetin(&os, &h);
+  ogg_stream_packetin(&os, &hc);
+  ogg_stream_packetin(&os, &hcode);
+  ogg_page og;
+  while (ogg_stream_flush(&os, &og)) put(og);
+  const int frames = 2205;
+  float** buf = vorbis_analysis_buffer(&vd, frames);
+  for (int c = 0; c < channels; ++c)
+    for (int i = 0; i < frames; ++i) buf[c][i] = 0.3f * std::sin(float(i) * 0.125f * float(c + 1));
+  vorbis_analysis_wrote(&vd, frames);
+  vorbis_analysis_wrote(&vd, 0);
+  ogg_packet op;
+  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+    vorbis_analysis(&vb, nullptr);
+    vorbis_bitrate_addblock(&vb);
+    while (vorbis_bitrate_flushpacket(&vd, &op)) {
+      ogg_stream_packetin(&os, &op);
+      while (ogg_stream_pageout(&os, &og)) put(og);
+    }
+  }
+  while (ogg_stream_flush(&os, &og)) put(og);
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+// A real Ogg Vorbis file of more channels than the engine plays is said to be that, not damage.
+TEST(OggStream, TheReasonAStreamIsRefusedIsNamed) {
+  const struct {
+    int channels;
+    bool opens;
+    const char* error;
+  } cases[] = {
+      {1, true, ""},
+      {2, true, ""},
+      {6, false, "Ogg Vorbis of 6 channels; the engine plays one or two channels"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> bytes = Tone(c.channels);
+    OggStream stream;
+    EXPECT_EQ(stream.Open(bytes.data(), bytes.size()), c.opens) << c.channels;
+    EXPECT_STREQ(stream.Error(), c.error) << c.channels;
+  }
+  OggStream text;
+  const std::string words = "not a sound at all";
+  EXPECT_FALSE(text.Open(reinterpret_cast<const uint8_t*>(words.data()), words.size()));
+  EXPECT_STREQ(text.Error(), "not Ogg Vorbis");
 }
 
 TEST(OggStream, WhatIsNotOggVorbisDoesNotOpen) {

@@ -73,7 +73,12 @@ using DrawProc = void (*)();
 using UpdateProc = void (*)(double);
 using ExitProc = void (*)();
 
+// What all the pictures loaded from files may take, in pixels of 4 bytes: 256 MiB, many times
+// what a 640 x 480 game shows.
+constexpr int64_t kPictureBudgetPixels = int64_t(64) << 20;
+
 struct Engine {
+  int64_t picturePixels = 0;  // of the pictures loaded from files so far, as GL holds them
   LoadProc load = nullptr;
   DrawProc draw = nullptr;
   UpdateProc update = nullptr;
@@ -914,15 +919,30 @@ ZGL_EXPORT zglPTexture tex_LoadFromFile(const char* fileName, uint32_t transpare
     Trace("missing-file", name);
     return nullptr;
   }
+  // No side beyond what GL takes once padded to a power of two, and no more pixels than what is
+  // left of the pictures' budget: a handful of huge pictures once took a run to gigabytes
+  // before its first frame. The limits hold before anything is decoded.
+  Engine& e = E();
+  int maxSide = 8192;
+  if (e.context) {
+    GLint glMax = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMax);
+    while (glMax > 0 && maxSide > glMax) maxSide /= 2;
+  }
+  const int64_t left = std::max<int64_t>(0, kPictureBudgetPixels - e.picturePixels);
   decoders::Picture pic;
   std::string error;
-  if (!decoders::ReadPicture(bytes.data(), bytes.size(), decoders::Limits{8192, 8192 * 8192}, pic,
+  if (!decoders::ReadPicture(bytes.data(), bytes.size(), decoders::Limits{maxSide, left}, pic,
                              error)) {
+    if (left < int64_t(maxSide) * maxSide && error.find("too large") != std::string::npos)
+      error += " for what is left of the " + std::to_string(kPictureBudgetPixels >> 18) +
+               " MiB all pictures may take";
     std::fprintf(stderr, "%s: not a picture the engine can read (%s)\n", name.c_str(),
                  error.c_str());
     Trace("missing-file", name + " (unreadable)");
     return nullptr;
   }
+  e.picturePixels += int64_t(PowerOfTwoAtLeast(pic.width)) * PowerOfTwoAtLeast(pic.height);
   if (transparentColor != TEX_NO_COLORKEY) {
     const uint8_t r = uint8_t(transparentColor >> 16), g = uint8_t(transparentColor >> 8),
                   b = uint8_t(transparentColor);
@@ -1168,9 +1188,9 @@ ZGL_EXPORT zglPSound snd_LoadFromFile(const char* fileName, int32_t sourceCount)
   std::vector<uint8_t> bytes;
   if (zgl::ReadWholeFile(real, bytes)) {
     if (real.size() > 4 && strcasecmp(real.c_str() + real.size() - 4, ".ogg") == 0) {
-      error = "not Ogg Vorbis";
       zgl::OggStream probe;
       ok = streamed = probe.Open(bytes.data(), bytes.size());
+      if (!ok) error = probe.Error();
     } else {
       decoders::Sound wav;
       if (decoders::ReadWav(bytes.data(), bytes.size(), wav, error)) {

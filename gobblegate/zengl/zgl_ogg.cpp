@@ -58,6 +58,7 @@ OggStream::~OggStream() = default;
 bool OggStream::Open(const uint8_t* data, size_t size) {
   state_.reset();
   rate_ = channels_ = 0;
+  std::snprintf(error_, sizeof error_, "not Ogg Vorbis");
   auto state = std::make_unique<State>();
   state->source = Source{data, size, 0};
   if (ov_open_callbacks(&state->source, &state->file, nullptr, 0,
@@ -67,7 +68,14 @@ bool OggStream::Open(const uint8_t* data, size_t size) {
     return false;
   }
   const vorbis_info* info = ov_info(&state->file, -1);
-  if (!info || info->channels < 1 || info->channels > 2) return false;
+  if (!info) return false;
+  if (info->channels < 1 || info->channels > 2) {
+    std::snprintf(error_, sizeof error_,
+                  "Ogg Vorbis of %d channels; the engine plays one or two channels",
+                  info->channels);
+    return false;
+  }
+  error_[0] = '\0';
   rate_ = int(info->rate);
   channels_ = info->channels;
   state_ = std::move(state);

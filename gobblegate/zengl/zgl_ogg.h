@@ -20,9 +20,11 @@ class OggStream {
   OggStream(const OggStream&) = delete;
   OggStream& operator=(const OggStream&) = delete;
 
-  // False, and nothing open, when the bytes are not Ogg Vorbis of one or two channels.
+  // False, and nothing open, when the bytes are not Ogg Vorbis of one or two channels; Error()
+  // then says which.
   bool Open(const uint8_t* data, size_t size);
   bool IsOpen() const;
+  const char* Error() const { return error_; }
   int SampleRate() const { return rate_; }
   int Channels() const { return channels_; }
   // Up to `count` interleaved samples, always whole frames; 0 at the end or on damage further
@@ -35,6 +37,7 @@ class OggStream {
   struct State;
   std::unique_ptr<State> state_;
   int rate_ = 0, channels_ = 0;
+  char error_[96] = "";
 };
 
 // A whole Ogg Vorbis stream decoded to 16-bit PCM, mono or stereo; nothing for anything else.
