@@ -284,9 +284,18 @@ zglPTexture WallTexture(const TCell& c) {
 }
 
 // Each wall cell with its frame, with (x0, y0) the top-left corner of cell (0, 0).
-void DrawWallCells(const TMap& map, float x0, float y0) {
-  for (int32_t y = 0; y < map.height; ++y) {
-    for (int32_t x = 0; x < map.width; ++x) {
+// The cells a picture can show: columns and rows `first` to `last`, both included.
+struct CellRange {
+  int32_t firstX, firstY, lastX, lastY;
+};
+
+CellRange WholeMaze(const TMap& map) {
+  return {0, 0, map.width - 1, map.height - 1};
+}
+
+void DrawWallCells(const TMap& map, float x0, float y0, const CellRange& r) {
+  for (int32_t y = r.firstY; y <= r.lastY; ++y) {
+    for (int32_t x = r.firstX; x <= r.lastX; ++x) {
       const TCell& c = map.cells[x][y];
       if (zglPTexture tex = WallTexture(c))
         asprite2d_Draw(tex, x0 + x * 16.0f, y0 + y * 16.0f, 16, 16, 0, c.mask, 255, FX_BLEND);
@@ -337,7 +346,7 @@ bool UpdateWallPicture(const TMap& map) {
     Walls = WallPicture{texture, target, w, h, nullptr, 0, {}};
   }
   rtarget_Set(Walls.target);
-  DrawWallCells(map, 0, 0);
+  DrawWallCells(map, 0, 0, WholeMaze(map));
   rtarget_Set(nullptr);
   Walls.runs.clear();
   for (int32_t y = 0; y < map.height; ++y) {
@@ -355,17 +364,32 @@ bool UpdateWallPicture(const TMap& map) {
 
 }  // namespace
 
+// The cells whose 16-pixel squares can reach a picture of `width` x `height` whose camera sits at
+// (left, top) and turns about the picture's middle: whatever the angle, that is a disc round the
+// middle, half the picture's diagonal wide. A large maze costs no more a frame than a small one.
+CellRange CellsInView(const TMap& map, float left, float top, int32_t width, int32_t height) {
+  const float cx = left + width / 2.0f, cy = top + height / 2.0f;
+  const float reach = std::sqrt(float(width) * width + float(height) * height) / 2 + 16;
+  auto cell = [](float pixel) { return int32_t(std::floor(pixel / 16)); };
+  return {std::max(0, cell(cx - reach)), std::max(0, cell(cy - reach)),
+          std::min(map.width - 1, cell(cx + reach) + 1),
+          std::min(map.height - 1, cell(cy + reach) + 1)};
+}
+
 void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angle) {
   // A portal view is drawn into its own target: the picture is made with the frame's maze.
   const bool wallPicture =
       depth == 0 ? UpdateWallPicture(map) : Walls.map == &map && Walls.builds == map.builds;
   const zglTCamera2D camera{float(RoundI(offsetX)), float(RoundI(offsetY)), angle, 1, 1};
   cam2d_Set(&camera);
+  const int32_t side = depth == 0 ? 0 : kPortalViewSize;
+  const CellRange view =
+      CellsInView(map, camera.X, camera.Y, depth == 0 ? 640 : side, depth == 0 ? 480 : side);
   pr2d_Rect(8, 8, float((map.width - 2) * 16), float((map.height - 2) * 16), 0x111111, 255,
             PR2D_FILL);
   DrawParticles(Particles);
-  for (int32_t y = 0; y < map.height; ++y) {
-    for (int32_t x = 0; x < map.width; ++x) {
+  for (int32_t y = view.firstY; y <= view.lastY; ++y) {
+    for (int32_t x = view.firstX; x <= view.lastX; ++x) {
       const uint8_t kind = map.cells[x][y].kind;
       if (kind == ckPellet)
         asprite2d_Draw(txEat, (x - 0.5f) * 16, (y - 0.5f) * 16, 16, 16, 0, 1, 255, FX_BLEND);
@@ -379,11 +403,12 @@ void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angl
     if (Ghosts[i].active) DrawGhost(Ghosts[i]);
   if (wallPicture)
     for (const WallRun& r : Walls.runs) {
+      if (r.y < view.firstY || r.y > view.lastY) continue;
       const zglTRect cut{r.x * 16.0f, r.y * 16.0f, r.cells * 16.0f, 16};
       csprite2d_Draw(Walls.texture, cut.X - 8, cut.Y - 8, cut.W, cut.H, 0, &cut, 255, FX_BLEND);
     }
   else
-    DrawWallCells(map, -8, -8);
+    DrawWallCells(map, -8, -8, view);
   DrawPortals();
   if (depth == 0) DrawPortalViews(map, camera);
   cam2d_Apply(nullptr);

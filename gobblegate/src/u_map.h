@@ -70,6 +70,8 @@ bool IsAtCellCentre(const TMap& map, float x, float y);
 bool TouchesWall(const TMap& map, uint8_t mask, float x, float y);
 void NormalizeAngle(int32_t& angle);
 void ResetActors(TMap& map);
+// Pixels of the picture a portal view is drawn into: 8 cells square.
+constexpr int32_t kPortalViewSize = 128;
 void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angle);
 
 // The cell at (x, y), or null outside the grid.

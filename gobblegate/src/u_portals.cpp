@@ -10,7 +10,7 @@ namespace gg {
 namespace {
 
 constexpr uint32_t kMouseLeft = 0, kMouseRight = 2;
-constexpr int32_t kViewSize = 128;  // pixels of the view target: 8 cells
+constexpr int32_t kViewSize = kPortalViewSize;
 
 // Adds or takes 360 until the angle lies in 0..360, both ends kept.
 int32_t IntoFullTurn(int32_t angle) {
