@@ -424,13 +424,9 @@ TEST(ReplayResume, EscapeLeavesTheGameAndEscapeInTheMenuResumesIt) {
 }
 
 TEST(ReplayResume, ANewGameAfterEscapeIsNotPaused) {
-  const auto leftAgain = LoadState("leftagain");
-  EXPECT_EQ(leftAgain.at("GameState"), "1");
-  EXPECT_EQ(leftAgain.at("Paused"), "1");
+  EXPECT_EQ(Mismatches(LoadState("leftagain"), {{"GameState", "1"}, {"Paused", "1"}}), "");
   const auto fresh = LoadState("newgame");
-  EXPECT_EQ(fresh.at("GameState"), "6");
-  EXPECT_EQ(fresh.at("Paused"), "0");
-  EXPECT_EQ(fresh.at("Score"), "0");
+  EXPECT_EQ(Mismatches(fresh, {{"GameState", "6"}, {"Paused", "0"}, {"Score", "0"}}), "");
   // Right moves the player off the start cell within a second.
   const auto moving = LoadState("newgamemoving");
   EXPECT_EQ(moving.at("Paused"), "0");
