@@ -32,6 +32,11 @@ endif()
 string(REPLACE "%" "%%" exec "${exec}")  # a lone % starts a field code
 set(EXEC "${exec}")
 set(entry "${root}/${APPS_DIR}/${APP_ID}.desktop")
+# Earlier installs named the entry after the game; left there, the menu would show the game twice.
+if(NOT "${APP_ID}" STREQUAL "${GAME}" AND EXISTS "${root}/${APPS_DIR}/${GAME}.desktop")
+  message(STATUS "Removing the entry of an earlier install: ${root}/${APPS_DIR}/${GAME}.desktop")
+  file(REMOVE "${root}/${APPS_DIR}/${GAME}.desktop")
+endif()
 message(STATUS "Installing: ${entry}")
 file(READ "${DESKTOP_TEMPLATE}" text)
 string(CONFIGURE "${text}" text @ONLY)

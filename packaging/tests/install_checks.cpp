@@ -94,6 +94,8 @@ TEST_P(Installed, FolderLauncherEntryAndIcons) {
   // The entry is named by the application id, as the AppStream file's launchable says.
   const std::string appId = Env("APP_ID_PREFIX") + "." + g.title;
   auto entry = ReadDesktopEntry(prefix / "share/applications" / (appId + ".desktop"));
+  // An earlier install's entry, named after the game, is gone: the menu shows the game once.
+  EXPECT_FALSE(fs::exists(prefix / "share/applications" / (std::string(g.name) + ".desktop")));
   EXPECT_EQ(entry["Type"], "Application");
   EXPECT_EQ(entry["Exec"], launcher.string());
   EXPECT_EQ(entry["Icon"], g.name);
