@@ -21,15 +21,16 @@ namespace {
 
 struct Game {
   const char* name;
+  const char* title;              // the application id's last part, after GAMES_APP_ID_PREFIX
   std::vector<const char*> data;  // files the game cannot start without, under its folder
   const char* menuKey;            // the state dump's line that says the menu is showing
   const char* menuValue;
 };
 
 const Game kGames[] = {
-    {"frostmite", {"Options.ini", "data/levels/001.map", "data/mylogo.png"}, "GameState", "1"},
-    {"gobblegate", {"Data/Engine/ZenGL.so", "Data/Maps/menu.bmp"}, "state", "menu"},
-    {"helixtrek", {"cr.scd"}, "game_state", "1"},
+    {"frostmite", "Frostmite", {"Options.ini", "data/levels/001.map", "data/mylogo.png"}, "GameState", "1"},
+    {"gobblegate", "Gobblegate", {"Data/Engine/ZenGL.so", "Data/Maps/menu.bmp"}, "state", "menu"},
+    {"helixtrek", "Helixtrek", {"cr.scd"}, "game_state", "1"},
 };
 
 void PrintTo(const Game& g, std::ostream* os) {
@@ -85,12 +86,16 @@ TEST_P(Installed, FolderLauncherEntryAndIcons) {
   EXPECT_FALSE(fs::exists(folder / "Log.txt"));
 
   // The launcher on the PATH leads to the program, by a link that survives moving the prefix.
-  const fs::path launcher = prefix / "bin" / g.name;
+  const fs::path launcher = prefix / Env("INSTALL_BINDIR") / g.name;
   ASSERT_TRUE(fs::is_symlink(launcher)) << launcher;
   EXPECT_TRUE(fs::read_symlink(launcher).is_relative()) << fs::read_symlink(launcher);
   EXPECT_EQ(fs::canonical(launcher), fs::canonical(program));
 
-  auto entry = ReadDesktopEntry(prefix / "share/applications" / (std::string(g.name) + ".desktop"));
+  // The entry is named by the application id, as the AppStream file's launchable says.
+  const std::string appId = Env("APP_ID_PREFIX") + "." + g.title;
+  auto entry = ReadDesktopEntry(prefix / "share/applications" / (appId + ".desktop"));
+  // An earlier install's entry, named after the game, is gone: the menu shows the game once.
+  EXPECT_FALSE(fs::exists(prefix / "share/applications" / (std::string(g.name) + ".desktop")));
   EXPECT_EQ(entry["Type"], "Application");
   EXPECT_EQ(entry["Exec"], launcher.string());
   EXPECT_EQ(entry["Icon"], g.name);
