@@ -93,9 +93,6 @@ bool UnregisterWindowClass(const std::string& className);
 // format is set (SetPixelFormat), which is also when it becomes visible on the desktop.
 Handle CreateWindowEx(uint32_t exStyle, const std::string& className, const std::string& title,
                       uint32_t style, int x, int y, int width, int height);
-// The next window created is width x height on the desktop instead of its picture's size; the
-// picture keeps the size CreateWindowEx gives and is scaled into it. 0 x 0 forgets the request.
-void SetNextWindowSize(int width, int height);
 bool DestroyWindow(Handle window);
 bool GetClientRect(Handle window, Rect& rect);
 bool SetWindowPos(Handle window, int x, int y, int width, int height);

@@ -304,15 +304,6 @@ bool UnregisterWindowClass(const std::string& className) {
   return true;
 }
 
-namespace {
-int nextWindowWidth = 0, nextWindowHeight = 0;
-}  // namespace
-
-void SetNextWindowSize(int width, int height) {
-  nextWindowWidth = width;
-  nextWindowHeight = height;
-}
-
 Handle CreateWindowEx(uint32_t exStyle, const std::string& className, const std::string& title,
                       uint32_t style, int x, int y, int width, int height) {
   auto it = classes.find(className);
@@ -330,10 +321,6 @@ Handle CreateWindowEx(uint32_t exStyle, const std::string& className, const std:
   window.height = height;
   window.pictureWidth = width;
   window.pictureHeight = height;
-  if (nextWindowWidth > 0 && nextWindowHeight > 0) {
-    window.width = nextWindowWidth;
-    window.height = nextWindowHeight;
-  }
   window.visible = (style & WS_VISIBLE) != 0;
   if (window.proc(kWindowHandle, WM_CREATE, 0, 0) == -1) {
     window = WindowRecord{};

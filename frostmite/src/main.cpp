@@ -7,7 +7,6 @@
 #include "config.h"
 #include "gamelog.h"
 #include "paths.h"
-#include "platform.h"
 #include "window.h"
 
 int main(int argc, char** argv) {
@@ -32,7 +31,8 @@ int main(int argc, char** argv) {
   if (choice.mode == desktop::WindowChoice::Mode::kFullScreen) FullScreen = true;
   if (choice.mode == desktop::WindowChoice::Mode::kWindow) {
     FullScreen = false;
-    platform::SetNextWindowSize(choice.width, choice.height);
+    WindowWidth = choice.width;
+    WindowHeight = choice.height;
   }
   if (!CreateGameWindow(ScreenWidth, ScreenHeight, ScreenHerz, ScreenBits, FullScreen, VSync))
     EndAfterFailedStart();
