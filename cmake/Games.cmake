@@ -92,3 +92,20 @@ function(add_fuzz_target name source)
       "ASAN_OPTIONS=detect_leaks=1:max_allocation_size_mb=64;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
   endif()
 endfunction()
+
+# add_command_line_tests(<game> TARGET <game executable target> TITLE <window title>)
+# <game>.cli.table runs the real program with each option, each mistake and without a display, and
+# wants the exit status and the stream each answer goes to; <game>.cli.window opens the game with
+# --window and --fullscreen on DISPLAY and reads its window's size back from the X server.
+function(add_command_line_tests game)
+  cmake_parse_arguments(C "" "TARGET;TITLE" "" ${ARGN})
+  set(script ${CMAKE_SOURCE_DIR}/desktop/tests/game_command_line)
+  add_test(NAME ${game}.cli.table
+           COMMAND ${script} table ${game} $<TARGET_FILE:${C_TARGET}> ${PROJECT_VERSION})
+  add_test(NAME ${game}.cli.window
+           COMMAND ${script} window ${game} $<TARGET_FILE:${C_TARGET}> ${C_TITLE})
+  set_tests_properties(${game}.cli.table PROPERTIES TIMEOUT 120)
+  set_tests_properties(${game}.cli.window PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+                       RESOURCE_LOCK display
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+endfunction()

@@ -3,13 +3,17 @@
 
 #include <cstdio>
 
+#include "command_line.h"
 #include "config.h"
 #include "gamelog.h"
 #include "paths.h"
 #include "window.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace frostmite;
+  desktop::WindowChoice choice;
+  if (const int status = desktop::HandleCommandLine(argc, argv, "frostmite", choice); status >= 0)
+    return status;
   // Every data file is named from the game's own folder, wherever the game was started from.
   const std::string folder = desktop::ExecutableDir();
   if (!folder.empty() && ::chdir(folder.c_str()) != 0) std::perror(folder.c_str());
@@ -21,6 +25,15 @@ int main() {
   LogFileName = places.logFile;
   LogFallbackFileName = places.logFallback;
   ReadConfig(ConfigFileName);
+  // The command line says how this run starts and nothing more: Options.ini keeps the mode until
+  // the player switches with Alt+Enter. --window WxH sizes the window; the picture keeps the size
+  // Options.ini gives it and is scaled into the window.
+  if (choice.mode == desktop::WindowChoice::Mode::kFullScreen) FullScreen = true;
+  if (choice.mode == desktop::WindowChoice::Mode::kWindow) {
+    FullScreen = false;
+    WindowWidth = choice.width;
+    WindowHeight = choice.height;
+  }
   if (!CreateGameWindow(ScreenWidth, ScreenHeight, ScreenHerz, ScreenBits, FullScreen, VSync))
     EndAfterFailedStart();
   MainLoop();

@@ -29,6 +29,7 @@ bool FullScreen = false, VSync = true, CenterScreen = true;
 bool GLReady = false;
 Handle WindowHandle = 0, DeviceContext = 0, RenderContext = 0;
 int32_t ExtraWidth = 0, ExtraHeight = 0;
+int32_t WindowWidth = 0, WindowHeight = 0;
 bool Keys[kKeyCount] = {};
 int32_t MouseX = 0, MouseY = 0;
 uint32_t FrameStepMs = 25;
@@ -270,15 +271,18 @@ bool InitOpenGL() {
   ExtraWidth = ScreenWidth - (client.right - client.left);
   ExtraHeight = ScreenHeight - (client.bottom - client.top);
 
+  const bool sized = WindowWidth > 0 && WindowHeight > 0;
+  const int32_t insideWidth = sized ? WindowWidth : ScreenWidth;
+  const int32_t insideHeight = sized ? WindowHeight : ScreenHeight;
   int32_t x = 0, y = 0;
   if (!FullScreen) {
     const Rect work = GetWorkArea();
     if (CenterScreen) {
-      x = work.right / 2 - (ScreenWidth + ExtraWidth) / 2;
-      y = work.bottom / 2 - (ScreenHeight + ExtraHeight) / 2;
+      x = work.right / 2 - (insideWidth + ExtraWidth) / 2;
+      y = work.bottom / 2 - (insideHeight + ExtraHeight) / 2;
     }
   }
-  SetWindowPos(WindowHandle, x, y, ScreenWidth + ExtraWidth, ScreenHeight + ExtraHeight);
+  SetWindowPos(WindowHandle, x, y, insideWidth + ExtraWidth, insideHeight + ExtraHeight);
   ShowWindow(WindowHandle);
   SetForegroundWindow(WindowHandle);
   SetFocus(WindowHandle);

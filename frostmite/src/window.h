@@ -19,6 +19,9 @@ extern bool GLReady;
 
 extern platform::Handle WindowHandle, DeviceContext, RenderContext;
 extern int32_t ExtraWidth, ExtraHeight;
+// The window's inside for this run when the command line asks for one (--window WxH); 0 x 0 for
+// the picture's own size. The picture keeps ScreenWidth x ScreenHeight and is scaled into it.
+extern int32_t WindowWidth, WindowHeight;
 
 // 0..255 by virtual-key code, 256 left, 257 right, 258 middle mouse button. Set by the press,
 // cleared by the release and by whoever acts on it.

@@ -331,7 +331,15 @@ void GameDraw() {
   DrawGuiCursor();
 }
 
+namespace {
+// Set when the command line chose this run's mode: it is not kept unless the player leaves the
+// game in the other one (Alt+Enter).
+bool LineChoseMode = false;
+bool LineFullScreen = false;
+}  // namespace
+
 void GameExit() {
+  if (LineChoseMode && scr_IsFullScreen() == LineFullScreen) return;
   SaveScreenSettings();
 }
 
@@ -403,7 +411,7 @@ void WinCampaign() {
   StartIntermission();
 }
 
-int GameMain() {
+int GameMain(const desktop::WindowChoice& window) {
   // Every rounding of a coordinate or an angle is to the nearest, ties to even.
   std::fesetround(FE_TONEAREST);
   ResetPortalTable();
@@ -433,7 +441,15 @@ int GameMain() {
   zgl_SetStateHook(&DumpState);
   wnd_SetCaption("Gobbler Portal");
   wnd_ShowCursor(false);
-  const TScreenSettings screen = ReadScreenSettings(SettingsPath());
+  TScreenSettings screen = ReadScreenSettings(SettingsPath());
+  if (window.mode != desktop::WindowChoice::Mode::kRemembered) {
+    LineChoseMode = true;
+    LineFullScreen = screen.fullScreen = window.mode == desktop::WindowChoice::Mode::kFullScreen;
+    if (window.width > 0) {
+      screen.windowWidth = window.width;
+      screen.windowHeight = window.height;
+    }
+  }
   scr_SetOptions(640, 480, 0, screen.fullScreen, true);
   wnd_SetSize(uint16_t(screen.windowWidth), uint16_t(screen.windowHeight));
   zgl_Init(0, 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "command_line.h"
 #include "u_ghost.h"
 #include "u_map.h"
 #include "u_particles.h"
@@ -98,8 +99,9 @@ void EnterFromMenu(TPlayer& player);
 void CompleteLevel();
 void WinCampaign();
 
-// The program: loads the engine, sets it up and runs its loop. Returns the exit code.
-int GameMain();
+// The program: loads the engine, sets it up and runs its loop, starting in the window the command
+// line chose for this run. Returns the exit code.
+int GameMain(const desktop::WindowChoice& window = {});
 
 // A maze the game needs cannot be built: says so in an error box naming the file and the
 // fault, and ends the game with a failure status. Tests replace the box.

@@ -73,6 +73,8 @@ class Window final : public IWindowService {
   bool fullScreen_ = false;
   WindowSettings settings_;
   std::string settingsPath_;  // empty: the mode is not remembered (scripted runs)
+  // The command line chose this run's mode: it is not kept unless the player switches.
+  bool modeFromLine_ = false;
 };
 
 class Font final : public IFont {
@@ -236,6 +238,15 @@ bool Window::SetMode(int, int width, int height, int, int) {
       w = settings_.width;
       h = settings_.height;
     }
+    const desktop::WindowChoice& line = CommandLineWindow();
+    if (line.mode != desktop::WindowChoice::Mode::kRemembered) {
+      modeFromLine_ = true;
+      settings_.fullScreen = line.mode == desktop::WindowChoice::Mode::kFullScreen;
+    }
+    if (line.width > 0 && line.height > 0) {
+      w = line.width;
+      h = line.height;
+    }
     PlaceOnDesktop(w, h);
     settings_.width = w;
     settings_.height = h;
@@ -296,6 +307,7 @@ void Window::ToggleFullScreen() {
     return;
   }
   fullScreen_ = !fullScreen_;
+  modeFromLine_ = false;
   if (!fullScreen_) SDL_SetWindowSize(window_, settings_.width, settings_.height);
   replay::Trace("window", fullScreen_ ? "full-screen" : "windowed");
   SaveSettings();
@@ -331,7 +343,7 @@ void Window::SaveSettings() {
 }
 
 void Window::Close() {
-  SaveSettings();
+  if (!modeFromLine_) SaveSettings();
   if (context_) {
     picture_.Release();
     SDL_GL_DeleteContext(context_);

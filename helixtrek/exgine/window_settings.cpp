@@ -9,6 +9,18 @@
 
 namespace exgine {
 
+namespace {
+desktop::WindowChoice lineWindow;
+}  // namespace
+
+void SetCommandLineWindow(const desktop::WindowChoice& choice) {
+  lineWindow = choice;
+}
+
+const desktop::WindowChoice& CommandLineWindow() {
+  return lineWindow;
+}
+
 std::string WindowSettingsPath() {
   const std::string dir = desktop::UserDir("XDG_CONFIG_HOME", "helixtrek");
   return dir.empty() ? std::string() : dir + "/window.ini";

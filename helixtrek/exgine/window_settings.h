@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "command_line.h"
+
 namespace exgine {
 
 struct WindowSettings {
@@ -21,5 +23,10 @@ bool LoadWindowSettings(const std::string& path, WindowSettings& settings);
 // says why in one line.
 bool SaveWindowSettings(const std::string& path, const WindowSettings& settings,
                         std::string& error);
+
+// How the command line wants this run's window to start, over the kept settings; the window reads
+// it when it is made. Nothing of it is kept unless the player switches with Alt+Enter.
+void SetCommandLineWindow(const desktop::WindowChoice& choice);
+const desktop::WindowChoice& CommandLineWindow();
 
 }  // namespace exgine
