@@ -7,9 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "gamelog.h"
@@ -43,32 +41,21 @@ void SaySettingsTrouble(const std::string& line) {
 // does a key without a value ("-1").
 class ConfigValues {
  public:
-  explicit ConfigValues(const std::string& file) : path_(SettingsPath(file)) {
-    struct stat st;
-    if (::lstat(path_.c_str(), &st) != 0) {
-      // No file is no trouble; a path the system cannot take (too long, say) is.
-      if (errno != ENOENT) error_ = path_ + " cannot be read: " + std::strerror(errno);
-      return;
-    }
-    ini_.emplace(path_);
-    if (ini_->Unreadable()) {
-      error_ = ini_->ReadError;
-      ini_.reset();
-    }
-  }
-  // Why a file that is there could not be read; empty when it was read or is missing.
-  const std::string& Error() const { return error_; }
+  // No file is no trouble, and reads as empty; one that is there and cannot be read (or a path
+  // the system cannot take) is, and reads as empty too.
+  explicit ConfigValues(const std::string& file) : path_(SettingsPath(file)), ini_(path_) {}
+  // Why the file could not be read; empty when it was read or is missing.
+  const std::string& Error() const { return ini_.ReadError; }
   std::string Get(const std::string& section, const std::string& key,
                   const std::string& defaultValue) const {
-    if (!ini_) return defaultValue;
-    const std::string value = ini_->ReadString(section, key);
+    const std::string value = ini_.ReadString(section, key);
     return value == "-1" ? defaultValue : value;
   }
   const std::string& Path() const { return path_; }
 
  private:
-  std::string path_, error_;
-  std::optional<TiniFile> ini_;
+  std::string path_;
+  TiniFile ini_;
 };
 
 }  // namespace
@@ -141,12 +128,9 @@ namespace {
 
 // Writes keys of the settings file, when there is one (saving never creates it).
 void SaveSettings(const std::vector<std::array<std::string, 3>>& values) {
-  const std::string path = SettingsPath(ConfigFileName);
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return;
-  TiniFile ini(path);
-  // A file that could not be read was already reported when the game started.
-  if (ini.Unreadable()) return;
+  TiniFile ini(SettingsPath(ConfigFileName));
+  // No file, or one that could not be read (said when the game started): nothing to save into.
+  if (ini.Read != desktop::SettingsRead::Read) return;
   for (const auto& [section, key, value] : values) ini.WriteString(section, key, value);
   // The old file stays whole when the new one cannot be written; the switches still hold for
   // this run.

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "settings_file.h"
-
 namespace frostmite {
 
 std::string UpperAscii(const std::string& s) {
@@ -31,7 +29,7 @@ TIniKeyValue::TIniKeyValue(const std::string& line) {
 
 TiniFile::TiniFile(const std::string& fileName) : FileName(fileName) {
   std::string text;
-  desktop::ReadSettingsFile(fileName, text, ReadError);
+  Read = desktop::ReadSettingsFile(fileName, text, ReadError);
   Parse(text);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "settings_file.h"
+
 namespace frostmite {
 
 // One key line: everything before the first "=" is the key (blanks kept), everything after it
@@ -34,7 +36,8 @@ class TiniFile {
 
   // The file was there and could not be read (no permission, no file, too large): what this
   // object holds is not what the file holds, so it must never be written back.
-  bool Unreadable() const { return !ReadError.empty(); }
+  bool Unreadable() const { return Read == desktop::SettingsRead::Unreadable; }
+  desktop::SettingsRead Read = desktop::SettingsRead::Missing;
   std::string ReadError;
 
   bool SectionExists(const std::string& section) const;
