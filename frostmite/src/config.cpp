@@ -103,12 +103,10 @@ int ReadNumber(const ConfigValues& config, const char* key, int fallback, bool s
 void ReadConfig(const std::string& file) {
   const ConfigValues config(file);
   ConfigFallbacks.clear();
-  if (!config.Error().empty()) {
-    const std::string line = config.Error() + "; playing with the default settings, and no " +
-                             "setting will be saved over it";
-    ConfigFallbacks.push_back(line);
-    SaySettingsTrouble(line);
-  }
+  // Said with the other fallbacks, in the log and on standard error, when the log opens.
+  if (!config.Error().empty())
+    ConfigFallbacks.push_back(config.Error() + "; playing with the default settings, and no " +
+                              "setting will be saved over it");
   // A value that is no number counts as missing, and so does a size no display can show, so a
   // damaged file still opens a window where the settings can be put right.
   ScreenWidth = ReadNumber(config, "Width", 800, true);
