@@ -109,3 +109,31 @@ function(add_command_line_tests game)
                        RESOURCE_LOCK display
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 endfunction()
+
+# game_catalogue_mo(<po file> <locale folder> <domain> <target>): compiles the English catalogue
+# into <locale folder>/en/LC_MESSAGES/<domain>.mo at build time (msgfmt --check: a malformed
+# entry fails the build). Adds <target>, built by default.
+find_program(MSGFMT msgfmt REQUIRED)
+function(game_catalogue_mo po folder domain target)
+  set(mo ${folder}/en/LC_MESSAGES/${domain}.mo)
+  add_custom_command(
+    OUTPUT ${mo}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/en/LC_MESSAGES
+    COMMAND ${MSGFMT} --check -o ${mo} ${po}
+    DEPENDS ${po}
+    COMMENT "Compiling the English catalogue ${domain}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${mo})
+endfunction()
+
+# game_catalogue(<game> PO <en.po> SOURCES <files...>): the game's English catalogue, compiled
+# into its folder (locale/en/LC_MESSAGES/<game>.mo, read by desktop::UseLanguage), and the test
+# <game>.catalogue.complete: every text the sources mark with Tr()/TrNoop() has its English and
+# the catalogue keeps nothing else.
+function(game_catalogue game)
+  cmake_parse_arguments(T "" "PO" "SOURCES" ${ARGN})
+  game_dir(${game} dir)
+  game_catalogue_mo(${T_PO} ${dir}/locale ${game} ${game}_catalogue)
+  add_test(NAME ${game}.catalogue.complete
+           COMMAND ${CMAKE_SOURCE_DIR}/desktop/check-catalogue ${T_PO} ${T_SOURCES})
+endfunction()

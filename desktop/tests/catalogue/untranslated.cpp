@@ -1,0 +1,3 @@
+// Marks a text en.po beside it has no English for.
+#include "language.h"
+const char* Pause() { return desktop::Tr("Пауза"); }
