@@ -99,7 +99,13 @@ TEST_P(Installed, FolderLauncherEntryAndIcons) {
   EXPECT_EQ(entry["Type"], "Application");
   EXPECT_EQ(entry["Exec"], launcher.string());
   EXPECT_EQ(entry["Icon"], g.name);
-  EXPECT_FALSE(entry["Name"].empty());
+  // A menu shows the entry in English or in Russian, as the desktop speaks.
+  for (const char* key : {"Name", "Name[ru]", "GenericName", "GenericName[ru]", "Comment",
+                          "Comment[ru]", "Keywords", "Keywords[ru]"}) {
+    EXPECT_FALSE(entry[key].empty()) << key;
+  }
+  EXPECT_NE(entry["Comment"], entry["Comment[ru]"]);
+  EXPECT_NE(entry["Keywords"], entry["Keywords[ru]"]);
   EXPECT_EQ(entry["StartupWMClass"], g.name);  // SDL names the window's class after the program
 
   for (int size : kIconSizes) {
