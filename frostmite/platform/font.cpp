@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -63,29 +64,62 @@ std::string FontFileFor(const std::string& face) {
   return FindFontFile(face, index);
 }
 
-bool UseFontBitmaps(const std::string& face, int width, int height, int first, int count,
-                    uint32_t listBase) {
-  int index = 0;
-  const std::string file = FindFontFile(face, index);
-  FT_Library library = nullptr;
-  FT_Face ftFace = nullptr;
-  bool ok = !file.empty() && FT_Init_FreeType(&library) == 0 &&
-            FT_New_Face(library, file.c_str(), index, &ftFace) == 0;
-  if (!ok) std::fprintf(stderr, "No font found for \"%s\"\n", face.c_str());
-  if (ok) SetCellSize(ftFace, width, height);
+namespace {
 
+// The face fontconfig finds for a name, at the cell size the desktop would give it; closed with
+// the object. `ok` is false when there is none.
+class SizedFace {
+ public:
+  SizedFace(const std::string& face, int width, int height) {
+    int index = 0;
+    const std::string file = FindFontFile(face, index);
+    ok = !file.empty() && FT_Init_FreeType(&library_) == 0 &&
+         FT_New_Face(library_, file.c_str(), index, &face_) == 0;
+    if (!ok) std::fprintf(stderr, "No font found for \"%s\"\n", face.c_str());
+    if (ok) SetCellSize(face_, width, height);
+  }
+  ~SizedFace() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+  SizedFace(const SizedFace&) = delete;
+  SizedFace& operator=(const SizedFace&) = delete;
+
+  // The glyph of a Windows-1251 byte, rendered in one bit a pixel; null for a control character
+  // (it draws nothing and does not move the pen) and for one the face lacks.
+  FT_GlyphSlot Glyph(uint8_t byte) const {
+    const char32_t ch = Cp1251ToUnicode(byte);
+    if (!ok || ch < 0x20 ||
+        FT_Load_Char(face_, ch, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0)
+      return nullptr;
+    return face_->glyph;
+  }
+
+  bool ok = false;
+
+ private:
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
+int Advance(FT_GlyphSlot g) {
+  return g ? static_cast<int>(std::lround(g->advance.x / 64.0)) : 0;
+}
+
+}  // namespace
+
+bool UseFontBitmaps(const std::string& face, int width, int height, int first, int count,
+                    uint32_t listBase, int* advances) {
+  const SizedFace font(face, width, height);
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   std::vector<GLubyte> bits;
   for (int i = 0; i < count; ++i) {
-    const int code = first + i;
-    const char32_t ch = Cp1251ToUnicode(static_cast<uint8_t>(code & 0xFF));
+    const FT_GlyphSlot g = font.Glyph(static_cast<uint8_t>((first + i) & 0xFF));
+    if (advances) advances[i] = Advance(g);
     glNewList(listBase + static_cast<GLuint>(i), GL_COMPILE);
-    // Control characters draw nothing and do not move the pen.
-    if (ok && ch >= 0x20 &&
-        FT_Load_Char(ftFace, ch, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) == 0) {
-      const FT_GlyphSlot g = ftFace->glyph;
+    if (g) {
       const FT_Bitmap& bm = g->bitmap;
       const int rowBytes = (static_cast<int>(bm.width) + 7) / 8;
       bits.assign(static_cast<size_t>(rowBytes) * bm.rows + 1, 0);
@@ -97,14 +131,19 @@ bool UseFontBitmaps(const std::string& face, int width, int height, int first, i
       glBitmap(static_cast<GLsizei>(bm.width), static_cast<GLsizei>(bm.rows),
                static_cast<GLfloat>(-g->bitmap_left),
                static_cast<GLfloat>(static_cast<int>(bm.rows) - g->bitmap_top),
-               static_cast<GLfloat>(std::lround(g->advance.x / 64.0)), 0.0f, bits.data());
+               static_cast<GLfloat>(Advance(g)), 0.0f, bits.data());
     }
     glEndList();
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-  if (ftFace) FT_Done_Face(ftFace);
-  if (library) FT_Done_FreeType(library);
-  return ok;
+  return font.ok;
+}
+
+std::array<int, 256> FontAdvances(const std::string& face, int width, int height) {
+  const SizedFace font(face, width, height);
+  std::array<int, 256> advances{};
+  for (int byte = 0; byte < 256; ++byte) advances[byte] = Advance(font.Glyph(byte));
+  return advances;
 }
 
 }  // namespace frostmite::platform

@@ -4,6 +4,7 @@
 // Underneath it is SDL2; under the replay harness the clocks are virtual and input is scripted.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -177,11 +178,14 @@ bool SetSwapInterval(int interval);
 // Builds `count` display lists from `listBase` on, one per byte value from `first` on, each a
 // glBitmap of the Windows-1251 character of that byte, drawn from the face fontconfig finds for
 // `face`, with a cell `height` pixels tall and characters `width` pixels wide on average.
-// The raster position is the left end of the baseline; each list advances it by the character.
+// The raster position is the left end of the baseline; each list advances it by the character,
+// by as many pixels as `advances` (when given, `count` of them) receives.
+bool UseFontBitmaps(const std::string& face, int width, int height, int first, int count,
+                    uint32_t listBase, int* advances = nullptr);
+// The same font's advances, one for each byte, without drawing anything.
+std::array<int, 256> FontAdvances(const std::string& face, int width, int height);
 // The font file fontconfig picks for a face name (empty when there is none).
 std::string FontFileFor(const std::string& face);
-bool UseFontBitmaps(const std::string& face, int width, int height, int first, int count,
-                    uint32_t listBase);
 
 // --- Boxes, clocks, files
 // ------------------------------------------------------------------------- Blocks until dismissed,

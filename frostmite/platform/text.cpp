@@ -66,6 +66,11 @@ std::string Utf8ToCp1251(std::string_view text) {
       out += static_cast<char>(c);
       continue;
     }
+    // А..я, most of a Russian text, lie in order on both sides.
+    if (c >= 0x0410 && c <= 0x044F) {
+      out += static_cast<char>(0xC0 + (c - 0x0410));
+      continue;
+    }
     char mapped = '?';
     for (int v = 0x80; v <= 0xFF; ++v)
       if (Cp1251ToUnicode(static_cast<uint8_t>(v)) == c) {

@@ -12,6 +12,7 @@
 
 #include "gamelog.h"
 #include "inifile.h"
+#include "language.h"
 #include "platform.h"
 #include "screens.h"
 #include "settings_file.h"
@@ -80,6 +81,7 @@ std::optional<int> ParseConfigNumber(const std::string& text) {
 }
 
 std::vector<std::string> ConfigFallbacks;
+std::string LanguageSetting;
 
 namespace {
 
@@ -118,8 +120,16 @@ void ReadConfig(const std::string& file) {
   CenterScreen = config.Get("Screen", "CenterScreen", "1") == "1";
   MusicEnabled = config.Get("Media", "PlayMusic", "0") == "1";
   SoundEnabled = config.Get("Media", "PlaySound", "0") == "1";
+  LanguageSetting = config.Get("Game", "Language", "");
   HalfWidth = ScreenWidth / 2;
   HalfHeight = ScreenHeight / 2;
+}
+
+void StartLanguage(const std::string& localeFolder) {
+  std::string error;
+  if (!desktop::UseLanguage(desktop::ChooseLanguage(LanguageSetting), "frostmite", localeFolder,
+                            error))
+    ConfigFallbacks.push_back(error + "; playing in Russian");
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// Options.ini: the screen mode and the two sound switches.
+// Options.ini: the screen mode, the two sound switches and the language.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,12 @@ void ReadConfig(const std::string& file);
 // What the last ReadConfig could not use and took the default for, one line each, naming the
 // file; written to the log once it is open.
 extern std::vector<std::string> ConfigFallbacks;
+// [Game] Language as the player wrote it: "ru" or "en" chooses; anything else, or no line,
+// follows the desktop. The game never writes it.
+extern std::string LanguageSetting;
+// The language the game speaks: the setting's, else the desktop's; its catalogue is read from
+// `localeFolder`. One that cannot be used is said with the fallbacks, and the game speaks Russian.
+void StartLanguage(const std::string& localeFolder);
 // Writes the two [Media] switches back, when the file exists.
 void SaveMediaSettings();
 // Writes [Screen] FullScreen back (the player's last Alt+Enter), when the file exists.

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   LogFileName = places.logFile;
   LogFallbackFileName = places.logFallback;
   ReadConfig(ConfigFileName);
+  StartLanguage((folder.empty() ? std::string(".") : folder) + "/locale");
   // The command line says how this run starts and nothing more: Options.ini keeps the mode until
   // the player switches with Alt+Enter. --window WxH sizes the window; the picture keeps the size
   // Options.ini gives it and is scaled into the window.

@@ -33,9 +33,9 @@ void InitMapRecord(TOGameMap& map) {
       LoadTexture("data\\Gfx\\gh" + std::to_string(set + 1) + std::to_string(frame) + ".png",
                   EnemyImages[set][frame]);
   LoadTexture("data\\Gfx\\Life.png", LifeImage);
-  LoadTexture("data\\Gfx\\LoseLife.png", LoseLifeImage);
-  LoadTexture("data\\Gfx\\LoseGame.png", LoseGameImage);
-  LoadTexture("data\\Gfx\\Win.png", WinImage);
+  LoadTexture(WordsPicture("data\\Gfx\\LoseLife.png"), LoseLifeImage);
+  LoadTexture(WordsPicture("data\\Gfx\\LoseGame.png"), LoseGameImage);
+  LoadTexture(WordsPicture("data\\Gfx\\Win.png"), WinImage);
   for (int i = 0; i < 5; ++i)
     LoadTexture("data\\Gfx\\b" + std::to_string(i + 1) + ".png", BonusImages[i]);
   StartMusic("sound517.mp3");

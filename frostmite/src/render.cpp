@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "language.h"
 #include "map.h"
 #include "screens.h"
 #include "text.h"
@@ -17,6 +18,7 @@
 namespace frostmite {
 
 uint32_t TextFont = 0;
+std::array<int, 256> TextAdvances{};
 
 void DrawFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -139,10 +141,16 @@ void PrintText(uint32_t base, const std::string& text, float x, float y, uint32_
   glPopMatrix();
 }
 
+float TextWidth(const std::string& text) {
+  int width = 0;
+  for (char ch : text) width += TextAdvances[static_cast<uint8_t>(ch)];
+  return static_cast<float>(width);
+}
+
 uint32_t CreateBitmapFont(platform::Handle, const std::string& face, int width, int height) {
   const GLuint base = glGenLists(256);
   if (base == 0) return 0;
-  platform::UseFontBitmaps(face, width, height, 0, 256, base);
+  platform::UseFontBitmaps(face, width, height, 0, 256, base, TextAdvances.data());
   return base;
 }
 
@@ -161,8 +169,8 @@ void DrawGameScreen() {
     DrawSprite(results[RoundResult], HalfWidth - 256, HalfHeight - 256, 512, 512, false, kWhite,
                255);
   if (Paused) {
-    static const std::string pause = platform::Utf8ToCp1251("Пауза");
-    PrintText(TextFont, pause, 100, ScreenHeight - 15, kOrange, 255);
+    PrintText(TextFont, platform::Utf8ToCp1251(desktop::Tr("Пауза")), 100, ScreenHeight - 15,
+              kOrange, 255);
   }
 }
 

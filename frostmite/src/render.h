@@ -1,6 +1,7 @@
 // 2-D drawing: the frame wrapper, the 2-D projection, text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,8 @@ namespace frostmite {
 
 // Base of the 256 display lists of the one font (0 = none).
 extern uint32_t TextFont;
+// How far the font moves on for each byte, as CreateBitmapFont drew it (all 0 before).
+extern std::array<int, 256> TextAdvances;
 
 // Colours are 0xBBGGRR.
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlack = 0x000000;
@@ -35,6 +38,8 @@ void DrawRect(float x, float y, float width, float height, bool filled, uint32_t
 // `text` is Windows-1251; (x, y) is the left end of the baseline.
 void PrintText(uint32_t base, const std::string& text, float x, float y, uint32_t colour,
                uint8_t alpha);
+// The width in pixels of a Windows-1251 text as PrintText draws it in the one font.
+float TextWidth(const std::string& text);
 uint32_t CreateBitmapFont(platform::Handle dc, const std::string& face, int width, int height);
 void DeleteBitmapFont(uint32_t& base);
 

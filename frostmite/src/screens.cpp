@@ -1,6 +1,9 @@
 #include "screens.h"
 
+#include <algorithm>
+
 #include "config.h"
+#include "language.h"
 #include "map.h"
 #include "platform.h"
 #include "random.h"
@@ -23,43 +26,43 @@ TSnowflake Snowflakes[kSnowflakeCount];
 
 namespace {
 
+using desktop::TrNoop;
+
 constexpr int kKeyEnter = 0x0D, kKeySpace = 0x20, kKeyEscape = 0x1B, kKeyLeft = 0x25, kKeyUp = 0x26,
               kKeyRight = 0x27, kKeyDown = 0x28;
 
-std::string Text(const char* utf8) {
-  return platform::Utf8ToCp1251(utf8);
+// The player's words for a Russian source text, in the font's Windows-1251.
+std::string Shown(const char* russian) {
+  return platform::Utf8ToCp1251(desktop::Tr(russian));
 }
 
-const std::string& Label(int which) {
-  static const std::string labels[] = {
-      Text("Музыка"),
-      Text("Звуки"),
-      Text("- Включена"),
-      Text("- Выключена"),
-      Text("- Включены"),
-      Text("- Выключены"),
-      Text("Назад"),
-      Text("Применить"),
-      Text("Вы действительно хотите выйти из игры?"),
-      Text("Нет"),
-      Text("Да"),
-      Text("Программирование и дизайн: Глеб Инеев (Quorvel studio)")};
-  return labels[which];
+const char* const kMusic = TrNoop("Музыка");
+const char* const kSounds = TrNoop("Звуки");
+const char* const kMusicOn = TrNoop("- Включена");
+const char* const kMusicOff = TrNoop("- Выключена");
+const char* const kSoundOn = TrNoop("- Включены");
+const char* const kSoundOff = TrNoop("- Выключены");
+const char* const kBack = TrNoop("Назад");
+const char* const kApply = TrNoop("Применить");
+const char* const kQuestion = TrNoop("Вы действительно хотите выйти из игры?");
+const char* const kNo = TrNoop("Нет");
+const char* const kYes = TrNoop("Да");
+const char* const kCredit = TrNoop("Программирование и дизайн: Глеб Инеев (Quorvel studio)");
+
+const char* MusicState() {
+  return MusicEnabled ? kMusicOn : kMusicOff;
 }
-enum {
-  kMusic,
-  kSounds,
-  kMusicOn,
-  kMusicOff,
-  kSoundOn,
-  kSoundOff,
-  kBack,
-  kApply,
-  kQuestion,
-  kNo,
-  kYes,
-  kCredit
-};
+const char* SoundState() {
+  return SoundEnabled ? kSoundOn : kSoundOff;
+}
+
+// The box of a clickable text, its left edge at HalfWidth + `left` and its top at HalfHeight +
+// `top`, the text drawn 5 pixels in from the left. The widths were measured for the Russian words;
+// a longer text (some English) widens its box to 5 pixels past the text's end, as the others have.
+THitBox TextBox(int left, int top, float width, const char* russian) {
+  return {static_cast<float>(HalfWidth + left), static_cast<float>(HalfHeight + top),
+          std::max(width, 5 + TextWidth(Shown(russian)) + 5), 28};
+}
 
 void RespawnFlake(TSnowflake& f, int32_t y, uint8_t alphaBase) {
   f.X = Random(ScreenWidth);
@@ -134,7 +137,7 @@ void DrawVeil() {
 
 }  // namespace
 
-const std::string MenuItems[3] = {Text("Новая игра"), Text("Настройки"), Text("Выход")};
+const char* const MenuItems[3] = {TrNoop("Новая игра"), TrNoop("Настройки"), TrNoop("Выход")};
 int32_t MenuFocus = -1;
 
 THitBox MenuItemBox(int i) {
@@ -142,22 +145,22 @@ THitBox MenuItemBox(int i) {
           28};
 }
 THitBox MusicSwitchBox() {
-  return {static_cast<float>(HalfWidth - 25), static_cast<float>(HalfHeight - 40), 120, 28};
+  return TextBox(-25, -40, 120, MusicState());
 }
 THitBox SoundSwitchBox() {
-  return {static_cast<float>(HalfWidth - 25), static_cast<float>(HalfHeight + 10), 120, 28};
+  return TextBox(-25, 10, 120, SoundState());
 }
 THitBox BackBox() {
-  return {static_cast<float>(HalfWidth - 125), static_cast<float>(HalfHeight + 80), 70, 28};
+  return TextBox(-125, 80, 70, kBack);
 }
 THitBox ApplyBox() {
-  return {static_cast<float>(HalfWidth + 55), static_cast<float>(HalfHeight + 80), 105, 28};
+  return TextBox(55, 80, 105, kApply);
 }
 THitBox NoBox() {
-  return {static_cast<float>(HalfWidth - 155), static_cast<float>(HalfHeight + 20), 40, 28};
+  return TextBox(-155, 20, 40, kNo);
 }
 THitBox YesBox() {
-  return {static_cast<float>(HalfWidth + 45), static_cast<float>(HalfHeight + 20), 30, 28};
+  return TextBox(45, 20, 30, kYes);
 }
 
 bool PointInRect(float px, float py, float left, float top, float width, float height) {
@@ -172,7 +175,7 @@ bool MouseIn(const THitBox& b) {
 void LoadScreenImages() {
   LoadTexture("data\\mylogo.png", LogoImage);
   LoadTexture("data\\gfx\\Titul.png", TitleImage);
-  LoadTexture("data\\gfx\\Titul11.png", TitleArtImage);
+  LoadTexture(WordsPicture("data\\gfx\\Titul11.png"), TitleArtImage);
   LoadTexture("data\\gfx\\sn1.png", SnowflakeImages[0]);
   LoadTexture("data\\gfx\\sn2.png", SnowflakeImages[1]);
   LoadTexture("data\\gfx\\sn3.png", SnowflakeImages[2]);
@@ -316,7 +319,7 @@ void DrawMenuBackdrop() {
   EnableAlphaBlend();
   DrawSprite(TitleImage, 0, 0, ScreenWidth, ScreenHeight, false, kWhite, 255);
   DrawSprite(TitleArtImage, 0, 0, 512, 512, false, kWhite, 255);
-  PrintText(TextFont, Label(kCredit), 10, ScreenHeight - 10, kOrange, 255);
+  PrintText(TextFont, Shown(kCredit), 10, ScreenHeight - 10, kOrange, 255);
 }
 
 void DrawMenu() {
@@ -328,31 +331,31 @@ void DrawMenu() {
     // The frame shows on the menu itself, not behind the settings or the quit question.
     if (GameState == stMenu && (MouseIn(box) || MenuFocus == i))
       DrawRect(box.Left, box.Top, box.Width, box.Height, false, kFrameYellow, 255);
-    PrintText(TextFont, MenuItems[i], ScreenWidth - 200, HalfHeight + 30 * i, kWhite, 255);
+    PrintText(TextFont, Shown(MenuItems[i]), ScreenWidth - 200, HalfHeight + 30 * i, kWhite, 255);
   }
 }
 
 void DrawSettings() {
   DrawMenu();
   DrawVeil();
-  PrintText(TextFont, Label(kMusic), HalfWidth - 100, HalfHeight - 20, kWhite, 255);
-  PrintText(TextFont, Label(kSounds), HalfWidth - 100, HalfHeight + 30, kWhite, 255);
-  PrintHover(Label(MusicEnabled ? kMusicOn : kMusicOff), MusicSwitchBox(), HalfWidth - 20,
-             HalfHeight - 20, MenuFocus == kSettingsMusic);
-  PrintHover(Label(SoundEnabled ? kSoundOn : kSoundOff), SoundSwitchBox(), HalfWidth - 20,
-             HalfHeight + 30, MenuFocus == kSettingsSound);
-  PrintHover(Label(kBack), BackBox(), HalfWidth - 120, HalfHeight + 100,
+  PrintText(TextFont, Shown(kMusic), HalfWidth - 100, HalfHeight - 20, kWhite, 255);
+  PrintText(TextFont, Shown(kSounds), HalfWidth - 100, HalfHeight + 30, kWhite, 255);
+  PrintHover(Shown(MusicState()), MusicSwitchBox(), HalfWidth - 20, HalfHeight - 20,
+             MenuFocus == kSettingsMusic);
+  PrintHover(Shown(SoundState()), SoundSwitchBox(), HalfWidth - 20, HalfHeight + 30,
+             MenuFocus == kSettingsSound);
+  PrintHover(Shown(kBack), BackBox(), HalfWidth - 120, HalfHeight + 100,
              MenuFocus == kSettingsBack);
-  PrintHover(Label(kApply), ApplyBox(), HalfWidth + 60, HalfHeight + 100,
+  PrintHover(Shown(kApply), ApplyBox(), HalfWidth + 60, HalfHeight + 100,
              MenuFocus == kSettingsApply);
 }
 
 void DrawQuitQuestion() {
   DrawMenu();
   DrawVeil();
-  PrintText(TextFont, Label(kQuestion), HalfWidth - 200, HalfHeight - 20, kWhite, 255);
-  PrintHover(Label(kNo), NoBox(), HalfWidth - 150, HalfHeight + 40, MenuFocus == kQuitNo);
-  PrintHover(Label(kYes), YesBox(), HalfWidth + 50, HalfHeight + 40, MenuFocus == kQuitYes);
+  PrintText(TextFont, Shown(kQuestion), HalfWidth - 200, HalfHeight - 20, kWhite, 255);
+  PrintHover(Shown(kNo), NoBox(), HalfWidth - 150, HalfHeight + 40, MenuFocus == kQuitNo);
+  PrintHover(Shown(kYes), YesBox(), HalfWidth + 50, HalfHeight + 40, MenuFocus == kQuitYes);
 }
 
 void DrawSnowflakes() {

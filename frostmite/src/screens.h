@@ -29,8 +29,8 @@ struct TSnowflake {
 constexpr int kSnowflakeCount = 21;
 extern TSnowflake Snowflakes[kSnowflakeCount];
 
-// The menu's three items, in Windows-1251.
-extern const std::string MenuItems[3];
+// The menu's three items: the Russian source texts (UTF-8), shown through desktop::Tr.
+extern const char* const MenuItems[3];
 // The item the keys have highlighted on the current menu-type screen, -1 for none. The settings'
 // items and the quit question's answers, in the order the arrows go through them:
 extern int32_t MenuFocus;
@@ -42,6 +42,7 @@ struct THitBox {
   float Left, Top, Width, Height;
 };
 THitBox MenuItemBox(int i);
+// The clickable texts' boxes, wide enough for the words shown now (a switch's for its state).
 THitBox MusicSwitchBox();
 THitBox SoundSwitchBox();
 THitBox BackBox();

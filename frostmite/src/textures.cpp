@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "gamelog.h"
+#include "language.h"
 #include "platform.h"
 #include "render.h"
 
@@ -140,6 +141,12 @@ PngResult DecodePngFile(const std::string& path, TexturePixels& out) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
   std::fclose(f);
   return DecodePng(bytes.data(), bytes.size(), out);
+}
+
+std::string WordsPicture(const std::string& name) {
+  if (desktop::CurrentLanguage() == desktop::Language::Russian) return name;
+  const size_t slash = name.find_last_of('\\');
+  return name.substr(0, slash + 1) + "en\\" + name.substr(slash + 1);
 }
 
 bool LoadTexture(const std::string& name, uint32_t& texture) {

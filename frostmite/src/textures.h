@@ -30,6 +30,10 @@ PngResult DecodePng(const uint8_t* data, size_t size, TexturePixels& out);
 PngResult DecodePngFile(const std::string& path, TexturePixels& out);
 
 bool LoadTexture(const std::string& name, uint32_t& texture);
+// A picture with words on it in the language the game speaks: the Russian one is `name`
+// ("data\\gfx\\Win.png"), the English one lies in an "en" folder beside it
+// ("data\\gfx\\en\\Win.png").
+std::string WordsPicture(const std::string& name);
 // The pictures LoadTexture refused so far, each "<file>: <why>", for telling the player once.
 extern std::vector<std::string> RefusedPictures;
 bool LoadPngTexture(const std::string& name, uint32_t& texture);

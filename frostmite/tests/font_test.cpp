@@ -34,6 +34,12 @@ TEST(Text, Cp1251RoundTrip) {
   EXPECT_EQ(Cp1251ToUtf8("\xCD\xEE\xE2\xE0\xFF \xE8\xE3\xF0\xE0"), "Новая игра");
   EXPECT_EQ(Cp1251ToUtf8(Utf8ToCp1251("Ёжик №1 — «ёлка»")), "Ёжик №1 — «ёлка»");
   EXPECT_EQ(Utf8ToCp1251("日"), "?");
+  // Every byte with a character comes back as itself.
+  for (int byte = 0x01; byte <= 0xFF; ++byte) {
+    if (byte == 0x98) continue;
+    const std::string one(1, static_cast<char>(byte));
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(one)), one) << "byte " << byte;
+  }
 }
 
 }  // namespace

@@ -21,13 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The player wrote the language line (the game never does) and a section of his own.
 constexpr const char* kSettings =
     "[Screen]\r\nWidth=1024\r\nHeight=768\r\nBit=32\r\nHerz=60\r\nSync=1\r\nFullScreen=0\r\n"
-    "CenterScreen=1\r\n[Media]\r\nPlayMusic=1\r\nPlaySound=1\r\n[Net]\r\nServer=192.168.1.5\r\n";
+    "CenterScreen=1\r\n[Media]\r\nPlayMusic=1\r\nPlaySound=1\r\n[Game]\r\nLanguage=en\r\n"
+    "[Net]\r\nServer=192.168.1.5\r\n";
 // The same after the player switched to full screen.
 constexpr const char* kSaved =
     "[Screen]\r\nWidth=1024\r\nHeight=768\r\nBit=32\r\nHerz=60\r\nSync=1\r\nFullScreen=1\r\n"
-    "CenterScreen=1\r\n[Media]\r\nPlayMusic=1\r\nPlaySound=1\r\n[Net]\r\nServer=192.168.1.5\r\n";
+    "CenterScreen=1\r\n[Media]\r\nPlayMusic=1\r\nPlaySound=1\r\n[Game]\r\nLanguage=en\r\n"
+    "[Net]\r\nServer=192.168.1.5\r\n";
 
 std::string Read(const fs::path& p) {
   std::stringstream s;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "canvas.h"
 #include "frostart.h"
+#include "language.h"
 
 namespace frostart {
 namespace {
@@ -314,7 +317,7 @@ void IcyText(cairo_t* cr, const std::string& text, double x, double y, double si
             0xFFFFFF, 1);
 }
 
-void MakeTitleArt(const std::string& root) {
+void MakeTitleArt(const std::string& root, const std::string& folder) {
   Canvas c(512, 512);
   cairo_t* cr = c.cr();
   const std::string title = "Tinzelvik";
@@ -324,7 +327,7 @@ void MakeTitleArt(const std::string& root) {
   w = TextWidth(cr, title, size, true);
   IcyText(cr, title, (512 - w) / 2, 150, size, 31);
   // A tagline on a ribbon of night blue.
-  const std::string tag = "зимний лабиринт";
+  const std::string tag = desktop::Tr("зимний лабиринт");
   double tw = TextWidth(cr, tag, 26, true);
   RoundedRect(cr, (512 - tw) / 2 - 18, 178, tw + 36, 38, 19);
   SetColor(cr, kNight, 0.75);
@@ -335,7 +338,7 @@ void MakeTitleArt(const std::string& root) {
   TextPath(cr, tag, (512 - tw) / 2, 205, 26, true);
   SetColor(cr, kOrange);
   cairo_fill(cr);
-  c.Save(root, "data/gfx/Titul11.png", true);
+  c.Save(root, folder + "Titul11.png", true);
 }
 
 void SnowflakeArm(cairo_t* cr, int style, double r) {
@@ -593,7 +596,7 @@ void Caption(cairo_t* cr, const std::string& text, uint32_t glow) {
 
 void EnterHint(cairo_t* cr) {
   // "Нажмите [Enter]" with the key drawn as a key cap.
-  const std::string press = "Нажмите";
+  const std::string press = desktop::Tr("Нажмите");
   const std::string key = "Enter";
   double pw = TextWidth(cr, press, 22, false);
   double kw = TextWidth(cr, key, 20, true);
@@ -725,7 +728,7 @@ void Hat(cairo_t* cr) {
 // A result panel: the frame in its accent colour, a scene clipped to the rounded window under a
 // sky from `skyTop` to `skyBottom` (stars seeded by `seed`), the snow cap, the caption and the
 // Enter hint.
-void ResultPanel(const std::string& root, const char* path, uint32_t accent, uint32_t skyTop,
+void ResultPanel(const std::string& root, const std::string& path, uint32_t accent, uint32_t skyTop,
                  uint32_t skyBottom, uint32_t seed, const char* caption,
                  const std::function<void(cairo_t*)>& scene) {
   Canvas c(512, 512);
@@ -739,14 +742,14 @@ void ResultPanel(const std::string& root, const char* path, uint32_t accent, uin
   cairo_restore(cr);
   SceneFrame(cr);
   PanelSnowCap(cr, seed + 1);
-  Caption(cr, caption, accent);
+  Caption(cr, desktop::Tr(caption), accent);
   EnterHint(cr);
   c.Save(root, path, true);
 }
 
-void MakeLoseLife(const std::string& root) {
-  ResultPanel(root, "data/gfx/LoseLife.png", kBerry, 0x2A1836, 0x5A3A6A, 401, "Вы потеряли жизнь",
-              [&](cairo_t* cr) {
+void MakeLoseLife(const std::string& root, const std::string& folder) {
+  ResultPanel(root, folder + "LoseLife.png", kBerry, 0x2A1836, 0x5A3A6A, 401,
+              desktop::TrNoop("Вы потеряли жизнь"), [&](cairo_t* cr) {
                 Moon(cr, 420, 95, 20);
                 FirAt(cr, 70, 330, 1.5, 0, 0.2);
                 FirAt(cr, 450, 320, 1.2, 1, 0.25);
@@ -758,9 +761,9 @@ void MakeLoseLife(const std::string& root) {
               });
 }
 
-void MakeLoseGame(const std::string& root) {
-  ResultPanel(root, "data/gfx/LoseGame.png", 0x8A5CD0, 0x0B1020, 0x2A2450, 501, "Игра окончена",
-              [&](cairo_t* cr) {
+void MakeLoseGame(const std::string& root, const std::string& folder) {
+  ResultPanel(root, folder + "LoseGame.png", 0x8A5CD0, 0x0B1020, 0x2A2450, 501,
+              desktop::TrNoop("Игра окончена"), [&](cairo_t* cr) {
                 Moon(cr, 110, 100, 24);
                 FirAt(cr, 60, 330, 1.3, 2, 0.35);
                 FirAt(cr, 455, 335, 1.6, 0, 0.35);
@@ -795,9 +798,9 @@ void MakeLoseGame(const std::string& root) {
               });
 }
 
-void MakeWin(const std::string& root) {
-  ResultPanel(root, "data/gfx/Win.png", kGold, 0x14234A, 0x3E5F92, 601, "Уровень пройден!",
-              [&](cairo_t* cr) {
+void MakeWin(const std::string& root, const std::string& folder) {
+  ResultPanel(root, folder + "Win.png", kGold, 0x14234A, 0x3E5F92, 601,
+              desktop::TrNoop("Уровень пройден!"), [&](cairo_t* cr) {
                 Firework(cr, 120, 110, 48, kOrange, 1);
                 Firework(cr, 380, 95, 55, kGold, 2);
                 Firework(cr, 260, 70, 34, 0xFF6A80, 3);
@@ -823,16 +826,28 @@ void MakeWin(const std::string& root) {
               });
 }
 
+// The pictures with words on them, in the language desktop::Tr speaks, into `folder`.
+void MakeWordsPictures(const std::string& root, const std::string& folder) {
+  MakeTitleArt(root, folder);
+  MakeLoseLife(root, folder);
+  MakeLoseGame(root, folder);
+  MakeWin(root, folder);
+}
+
 }  // namespace
 
 void MakeScreens(const std::string& root) {
   MakeLogo(root);
   MakeMenuBackground(root);
-  MakeTitleArt(root);
   for (int style = 0; style < 3; ++style) MakeSnowflake(root, style);
-  MakeLoseLife(root);
-  MakeLoseGame(root);
-  MakeWin(root);
+  MakeWordsPictures(root, "data/gfx/");
+  // The English set, its words from the game's own catalogue, in the folder the game takes it
+  // from when it speaks English.
+  std::string error;
+  if (!desktop::UseLanguage(desktop::Language::English, "frostmite", root + "/locale", error))
+    throw std::runtime_error(error);
+  MakeWordsPictures(root, "data/gfx/en/");
+  desktop::UseLanguage(desktop::Language::Russian, "frostmite", root + "/locale", error);
 }
 
 }  // namespace frostart

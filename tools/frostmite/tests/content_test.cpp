@@ -98,6 +98,13 @@ const FileCase kFiles[] = {
     {"data/gfx/b2.png", 32, 32, kRgba},         {"data/gfx/b3.png", 32, 32, kRgba},
     {"data/gfx/b4.png", 32, 32, kRgba},         {"data/gfx/b5.png", 32, 32, kRgba},
 };
+// The pictures with words, in English.
+const FileCase kEnglishFiles[] = {
+    {"data/gfx/en/Titul11.png", 512, 512, kRgba},
+    {"data/gfx/en/LoseLife.png", 512, 512, kRgba},
+    {"data/gfx/en/LoseGame.png", 512, 512, kRgba},
+    {"data/gfx/en/Win.png", 512, 512, kRgba},
+};
 
 class GameImage : public testing::TestWithParam<FileCase> {};
 
@@ -118,13 +125,14 @@ TEST_P(GameImage, HasTheSizeAndColourTypeTheLoaderTakes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GameImage, testing::ValuesIn(kFiles),
-                         [](const testing::TestParamInfo<FileCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.path; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+std::string CaseName(const testing::TestParamInfo<FileCase>& info) {
+  std::string name;
+  for (const char* p = info.param.path; *p; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+INSTANTIATE_TEST_SUITE_P(Files, GameImage, testing::ValuesIn(kFiles), CaseName);
+INSTANTIATE_TEST_SUITE_P(EnglishFiles, GameImage, testing::ValuesIn(kEnglishFiles), CaseName);
 
 // On a case-insensitive file system (a FAT stick, macOS) two names differing only in letter case
 // are one: copying the game folder there would merge or collide them.
@@ -340,7 +348,9 @@ TEST(SpritePlacement, SpritesSitWhereTheGameDrawsTheirCell) {
 }
 
 TEST(ResultPictures, ArePanelsWithClearCornersAndASolidMiddle) {
-  for (const char* path : {"data/gfx/LoseLife.png", "data/gfx/LoseGame.png", "data/gfx/Win.png"}) {
+  for (const char* path :
+       {"data/gfx/LoseLife.png", "data/gfx/LoseGame.png", "data/gfx/Win.png",
+        "data/gfx/en/LoseLife.png", "data/gfx/en/LoseGame.png", "data/gfx/en/Win.png"}) {
     Image img = Load(path);
     ASSERT_TRUE(img.ok) << path;
     EXPECT_EQ(img.Alpha(0, 0), 0) << path;
@@ -354,6 +364,33 @@ TEST(ResultPictures, ArePanelsWithClearCornersAndASolidMiddle) {
   EXPECT_GT(ShareDifferent(a, b), 0.2);
   EXPECT_GT(ShareDifferent(b, c), 0.2);
   EXPECT_GT(ShareDifferent(a, c), 0.2);
+}
+
+// The English pictures with words are the Russian ones with other words: row for row the same
+// picture above the words, and words that differ.
+TEST(WordsPictures, TheEnglishSetDiffersOnlyInTheWords) {
+  struct Case {
+    const char* name;
+    int wordsTop, wordsBottom;  // the rows the words are drawn in
+  } cases[] = {{"Titul11.png", 176, 218},
+               {"LoseLife.png", 360, 472},
+               {"LoseGame.png", 360, 472},
+               {"Win.png", 360, 472}};
+  for (const Case& c : cases) {
+    const Image ru = Load(std::string("data/gfx/") + c.name);
+    const Image en = Load(std::string("data/gfx/en/") + c.name);
+    ASSERT_TRUE(ru.ok && en.ok) << c.name;
+    const size_t row = static_cast<size_t>(ru.width) * 4;
+    EXPECT_TRUE(std::equal(ru.rgba.begin(), ru.rgba.begin() + c.wordsTop * row, en.rgba.begin()))
+        << c.name << ": the picture above the words differs";
+    EXPECT_TRUE(std::equal(ru.rgba.begin() + c.wordsBottom * row, ru.rgba.end(),
+                           en.rgba.begin() + c.wordsBottom * row))
+        << c.name << ": the picture below the words differs";
+    int changed = 0;
+    for (size_t i = c.wordsTop * row; i < c.wordsBottom * row; i += 4)
+      changed += !std::equal(&ru.rgba[i], &ru.rgba[i] + 4, &en.rgba[i]);
+    EXPECT_GT(changed, 500) << c.name << ": the words are the same";
+  }
 }
 
 }  // namespace
@@ -380,9 +417,14 @@ std::string ScratchDir(const char* name) {
   return dir;
 }
 
+// The tool runs on a scratch game folder that has the built one's catalogue (the pictures take
+// their English words from it).
 void ExpectSameFiles(const std::string& tool, const char* scratch,
                      const std::vector<std::string>& files) {
   std::string dir = ScratchDir(scratch);
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_directory_symlink(std::string(FROSTMITE_GAME_DIR) + "/locale",
+                                            dir + "/locale");
   std::string cmd = "'" + tool + "' '" + dir + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   for (const std::string& f : files) {
@@ -398,6 +440,7 @@ void ExpectSameFiles(const std::string& tool, const char* scratch,
 TEST(Reproducible, PicturesAreTheSameOnEveryBuild) {
   std::vector<std::string> files;
   for (const FileCase& c : kFiles) files.push_back(c.path);
+  for (const FileCase& c : kEnglishFiles) files.push_back(c.path);
   ExpectSameFiles(FROSTMITE_ART_TOOL, "art", files);
 }
 
