@@ -1,6 +1,6 @@
 // What loading and play cost in Frostmite: building the level, the planner's scratch copy, reading
 // the settings (the file is parsed once per value), decoding a large picture, one logic step of
-// the chase and one path plan.
+// the chase, one path plan and the words of a menu frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "config.h"
+#include "language.h"
 #include "level_text.h"
 #include "map.h"
+#include "text.h"
 #include "textures.h"
 #include "window.h"
 #include "world.h"
@@ -111,6 +113,24 @@ void BM_PlanPath(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlanPath);
+
+// The words a frame of the settings screen draws over the menu, translated and put into the
+// font's code page as each frame does: Russian (0) is the text itself, English (1) the catalogue's.
+void BM_SettingsScreenWords(benchmark::State& state) {
+  const char* words[] = {"Новая игра", "Настройки",   "Выход", "Музыка",   "Звуки",
+                         "- Включена", "- Выключены", "Назад", "Применить"};
+  std::string error;
+  const auto language = state.range(0) ? desktop::Language::English : desktop::Language::Russian;
+  if (!desktop::UseLanguage(language, "frostmite", FROSTMITE_GAME_DIR "/locale", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state)
+    for (const char* w : words)
+      benchmark::DoNotOptimize(frostmite::platform::Utf8ToCp1251(desktop::Tr(w)));
+  desktop::UseLanguage(desktop::Language::Russian, "frostmite", "", error);
+}
+BENCHMARK(BM_SettingsScreenWords)->Arg(0)->Arg(1);
 
 }  // namespace
 
