@@ -8,7 +8,7 @@ set -u
 run_replay=$1 game=$2 script=$3 out=$4 russian=$5 english=$6
 failed=0
 check() {  # <Language= value> <locale> <russian|english>
-  dir=$out/$1-$2
+  dir=$out/${1:-empty}-$2
   rm -rf "$dir"
   mkdir -p "$dir/config/gobblegate"
   settings=$dir/config/gobblegate/settings.ini
@@ -33,7 +33,9 @@ check ru en_US.UTF-8 russian
 check en C english
 check en ru_RU.UTF-8 english
 check English ru_RU.UTF-8 english
-# A value the game does not know follows the desktop.
+# An empty value, or one the game does not know, follows the desktop.
+check '' ru_RU.UTF-8 russian
+check '' en_US.UTF-8 english
 check de en_US.UTF-8 english
 check de C russian
 exit $failed
