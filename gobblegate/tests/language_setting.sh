@@ -16,7 +16,10 @@ check() {  # <Language= value> <locale> <russian|english>
   XDG_CONFIG_HOME=$dir/config REPLAY_LOCALE=$2 "$run_replay" "$game" "$script" "$dir/run" \
     >"$dir/output.txt" 2>&1
   code=$?
-  eval expected=\$$3
+  case $3 in
+    russian) expected=$russian ;;
+    *) expected=$english ;;
+  esac
   if [ "$code" -eq 0 ] && cmp -s "$dir/run/menu.png" "$expected"; then
     echo "Language=$1 under $2: $3"
   else
