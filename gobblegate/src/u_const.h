@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "language.h"
+
 namespace gg {
 
 // How long each kind of chase picture stays between mazes, in ticks.
@@ -14,8 +16,9 @@ inline constexpr int32_t CampaignWonDuration = 4400;
 // ClampDifficulty in u_player).
 inline constexpr float GhostSpeeds[4] = {0.5f, 0.5f, 0.7f, 0.8f};
 
-// The labels of the menu maze's difficulty exits, difficulties 1..3 (written in UTF-8 here, drawn
-// in Windows-1251).
-inline constexpr const char* DifficultyNames[4] = {"", "Легко", "Норма", "Тяжело"};
+// The labels of the menu maze's difficulty exits, difficulties 1..3 (written in UTF-8 here,
+// translated and drawn in Windows-1251).
+inline constexpr const char* DifficultyNames[4] = {
+    "", desktop::TrNoop("Легко"), desktop::TrNoop("Норма"), desktop::TrNoop("Тяжело")};
 
 }  // namespace gg

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "language.h"
 #include "paths.h"
 #include "u_const.h"
 #include "u_gui.h"
@@ -299,7 +300,7 @@ int32_t IntermissionDuration() {
 }
 
 std::string CampaignWonText(int32_t score) {
-  return ToCp1251("Победа! Все лаборатории пройдены. Счёт: ") + std::to_string(score);
+  return ToCp1251(desktop::Tr("Победа! Все лаборатории пройдены. Счёт: ")) + std::to_string(score);
 }
 
 void PlayTick() {
@@ -442,6 +443,12 @@ int GameMain(const desktop::WindowChoice& window) {
   wnd_SetCaption("Gobbler Portal");
   wnd_ShowCursor(false);
   TScreenSettings screen = ReadScreenSettings(SettingsPath());
+  // The player's language: the settings' Language= line, else the desktop's locale.
+  std::string languageError;
+  if (!desktop::UseLanguage(desktop::ChooseLanguage(screen.language), "gobblegate",
+                            (home.empty() ? std::string() : home + "/") + "locale", languageError))
+    std::fprintf(stderr, "gobblegate: %s; the game speaks Russian\n", languageError.c_str());
+  TranslateShownTexts();
   if (window.mode != desktop::WindowChoice::Mode::kRemembered) {
     LineChoseMode = true;
     LineFullScreen = screen.fullScreen = window.mode == desktop::WindowChoice::Mode::kFullScreen;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "language.h"
 #include "u_const.h"
 #include "u_game.h"
 #include "u_ghost.h"
@@ -24,39 +25,53 @@ struct LineText {
 };
 
 const LineText kLines[kVoiceLineCount] = {
-    {"Добро пожаловать в центр исследования порталов!", 2, false},
-    {"Перед вами открыт зелёный портал", 1, true},
-    {"Войдя в него, вы выйдете с противоположного конца", 2, true},
-    {"Вы не можете управлять зелёными порталами", 2, true},
-    {"Пройдите через портал", 1, false},
-    {"Хорошо! Как видите, это не сложно!", 2, true},
-    {"Порталы можно создавать только на определённых типах стен", 2, true},
-    {"Проходя через порталы, которые расположены перпендикулярно, карта переворачивается", 3, true},
-    {"Это сделано для того, чтобы вы не потеряли ориентацию в пространстве", 2, true},
-    {"В ваших руках - устройство для создания порталов", 2, true},
-    {"С его помощью можно открывать порталы: Синий и Оранжевый", 2, true},
-    {"Пройдя через Синий портал, вы окажитесь у выхода в Оранжевом портале и наоборот", 3, true},
-    {"Выстрелите Синим порталом в верхнюю часть комнаты (Правая кнопка мыши)", 3, true},
-    {"А Оранжевым выстрелите в каридор справа (Левая кнопка мыши)", 3, true},
-    {"Затем пройдите через порталы", 1, false},
-    {"Замечательно!", 2, false},
+    {desktop::TrNoop("Добро пожаловать в центр исследования порталов!"), 2, false},
+    {desktop::TrNoop("Перед вами открыт зелёный портал"), 1, true},
+    {desktop::TrNoop("Войдя в него, вы выйдете с противоположного конца"), 2, true},
+    {desktop::TrNoop("Вы не можете управлять зелёными порталами"), 2, true},
+    {desktop::TrNoop("Пройдите через портал"), 1, false},
+    {desktop::TrNoop("Хорошо! Как видите, это не сложно!"), 2, true},
+    {desktop::TrNoop("Порталы можно создавать только на определённых типах стен"), 2, true},
+    {desktop::TrNoop(
+         "Проходя через порталы, которые расположены перпендикулярно, карта переворачивается"),
+     3, true},
+    {desktop::TrNoop("Это сделано для того, чтобы вы не потеряли ориентацию в пространстве"), 2,
+     true},
+    {desktop::TrNoop("В ваших руках - устройство для создания порталов"), 2, true},
+    {desktop::TrNoop("С его помощью можно открывать порталы: Синий и Оранжевый"), 2, true},
+    {desktop::TrNoop(
+         "Пройдя через Синий портал, вы окажитесь у выхода в Оранжевом портале и наоборот"),
+     3, true},
+    {desktop::TrNoop("Выстрелите Синим порталом в верхнюю часть комнаты (Правая кнопка мыши)"), 3,
+     true},
+    {desktop::TrNoop("А Оранжевым выстрелите в каридор справа (Левая кнопка мыши)"), 3, true},
+    {desktop::TrNoop("Затем пройдите через порталы"), 1, false},
+    {desktop::TrNoop("Замечательно!"), 2, false},
 };
+
+// A text as the font draws it, in the player's language.
+std::string Shown(const char* russian) {
+  return ToCp1251(desktop::Tr(russian));
+}
 
 TVoiceLine MakeLine(int n) {
   if (n < 1) return {};
   const LineText& l = kLines[n - 1];
-  return {ToCp1251(l.text), l.factor, l.chain, nullptr};
+  return {Shown(l.text), l.factor, l.chain, nullptr};
 }
 
-const std::string kCollected = ToCp1251("Собрано");
-const std::string kTraining = ToCp1251("Тренировка");
-const std::string kDifficultyLabels[4] = {
-    "", ToCp1251(DifficultyNames[1]), ToCp1251(DifficultyNames[2]), ToCp1251(DifficultyNames[3])};
+constexpr const char* kCollectedText = desktop::TrNoop("Собрано");
+constexpr const char* kTrainingText = desktop::TrNoop("Тренировка");
+constexpr const char* kMenuHintText =
+    desktop::TrNoop("Войдите в выход, чтобы выбрать режим (W A S D или стрелки)");
+
+std::string CollectedLabel = Shown(kCollectedText);
+std::string TrainingLabel = Shown(kTrainingText);
+std::string DifficultyLabels[4] = {"", Shown(DifficultyNames[1]), Shown(DifficultyNames[2]),
+                                   Shown(DifficultyNames[3])};
+std::string MenuHint = Shown(kMenuHintText);
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-const std::string kMenuHint =
-    ToCp1251("Войдите в выход, чтобы выбрать режим (W A S D или стрелки)");
 
 }  // namespace
 
@@ -116,11 +131,25 @@ std::string ToCp1251(const std::string& utf8) {
   return out;
 }
 
+void TranslateShownTexts() {
+  for (int n = 1; n <= kVoiceLineCount; ++n) VoiceLines[n].text = Shown(kLines[n - 1].text);
+  CollectedLabel = Shown(kCollectedText);
+  TrainingLabel = Shown(kTrainingText);
+  for (int i = 1; i <= 3; ++i) DifficultyLabels[i] = Shown(DifficultyNames[i]);
+  MenuHint = Shown(kMenuHintText);
+}
+
+std::string VoiceFile(int n) {
+  const char* folder =
+      desktop::CurrentLanguage() == desktop::Language::English ? "Data/Voice/en/" : "Data/Voice/";
+  return folder + std::to_string(n) + ".wav";
+}
+
 bool VoiceLinesLoaded = false;
 
 void LoadVoiceLines() {
   for (int n = 1; n <= kVoiceLineCount; ++n)
-    VoiceLines[n].voice = snd_LoadFromFile(("Data/Voice/" + std::to_string(n) + ".wav").c_str(), 1);
+    VoiceLines[n].voice = snd_LoadFromFile(VoiceFile(n).c_str(), 1);
   VoiceLinesLoaded = true;
 }
 
@@ -178,7 +207,7 @@ void DrawMessagesAndHud() {
   const float fraction =
       Map.pelletsTotal > 0 ? 1 - float(Map.pelletsLeft) / float(Map.pelletsTotal) : 1;
   DrawProgressBar(10, 10, 100, fraction);
-  DrawGuiText(kCollected, 1, false, 60, 10, 255, kWhite);
+  DrawGuiText(CollectedLabel, 1, false, 60, 10, 255, kWhite);
   for (int32_t i = 1; i <= Player.lives; ++i)
     asprite2d_Draw(txGobbler, float((i - 1) * 16 + 10), 36, 16, 16, 0, 3, 255, FX_BLEND);
   DrawGuiText(std::to_string(Player.score), 0, true, float(Player.lives * 16 + 10), 36, 255,
@@ -188,9 +217,9 @@ void DrawMessagesAndHud() {
 void DrawMenuLabels() {
   auto screenX = [](float column) { return (column - Player.x) * 16 + 320; };
   auto screenY = [](float row) { return (row - Player.y) * 16 + 240; };
-  DrawGuiText(kTraining, 2, false, screenX(0), screenY(1.5f), 255, kWhite);
+  DrawGuiText(TrainingLabel, 2, false, screenX(0), screenY(1.5f), 255, kWhite);
   for (int i = 1; i <= 3; ++i)
-    DrawGuiText(kDifficultyLabels[i], 0, false, screenX(float(Map.width - 1)),
+    DrawGuiText(DifficultyLabels[i], 0, false, screenX(float(Map.width - 1)),
                 screenY(1.5f + 2 * float(i - 1)), 255, kWhite);
   if (!MenuHeroMoved) DrawMenuTitleAndHint();
 }
@@ -204,7 +233,7 @@ void DrawMenuTitleAndHint() {
   const float left = std::nearbyint(320 - width / 2);
   DrawGuiTitle(kFirst, left, kTitleY, kScale, 0xFF9400);
   DrawGuiTitle(kSecond, left + 7 * kScale * float(kFirst.size()), kTitleY, kScale, 0x3C8CFF);
-  DrawMessageLine(kMenuHint, kHintY);
+  DrawMessageLine(MenuHint, kHintY);
 }
 
 int32_t ChaseX(int32_t timer, int32_t duration) {

@@ -17,8 +17,8 @@ struct TMessage {
   uint8_t chain = 0;
 };
 
-// A spoken tutorial line: text (Windows-1251), how long it stays (factor x 2200 ticks), whether
-// the next line follows it, and its voice.
+// A spoken tutorial line: text (Windows-1251, in the player's language), how long it stays
+// (factor x 2200 ticks), whether the next line follows it, and its voice.
 struct TVoiceLine {
   std::string text;
   int32_t factor = 0;
@@ -39,6 +39,14 @@ extern TVoiceLine VoiceLines[kVoiceLineCount + 1];  // 1..16
 
 // Turns UTF-8 text into Windows-1251 (letters it lacks become '?').
 std::string ToCp1251(const std::string& utf8);
+
+// The tutorial lines, the head-up display's and the menu's words are made once, in Russian;
+// once the player's language is chosen at start, this makes them again in that language.
+void TranslateShownTexts();
+
+// The voice of tutorial line n (1..16) in the player's language: Data/Voice/<n>.wav in Russian,
+// Data/Voice/en/<n>.wav in English.
+std::string VoiceFile(int n);
 
 // The spoken lines are heard only in the training: they are loaded when it starts (or when a
 // maze first shows a line), not with the game.

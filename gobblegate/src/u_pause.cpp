@@ -1,5 +1,6 @@
 #include "u_pause.h"
 
+#include "language.h"
 #include "u_game.h"
 #include "u_gui.h"
 #include "u_messages.h"
@@ -49,10 +50,9 @@ void DrawPauseOverlay() {
   pr2d_Rect(0, 0, 640, 480, 0x000000, 144, PR2D_FILL);
   pr2d_Rect(200, 208, 240, 56, 0x000000, 255, PR2D_FILL);
   pr2d_Rect(200, 208, 240, 56, 0x54F68F, 255, 0);
-  static const std::string kTitle = ToCp1251("Пауза");
-  static const std::string kHint = ToCp1251("P - продолжить, Esc - выход");
-  DrawGuiText(kTitle, 1, true, 320, 220, 255, kWhite);
-  DrawGuiText(kHint, 1, false, 320, 244, 255, kWhite);
+  DrawGuiText(ToCp1251(desktop::Tr("Пауза")), 1, true, 320, 220, 255, kWhite);
+  DrawGuiText(ToCp1251(desktop::Tr("P - продолжить, Esc - выход")), 1, false, 320, 244, 255,
+              kWhite);
 }
 
 }  // namespace gg

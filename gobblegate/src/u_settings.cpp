@@ -1,5 +1,7 @@
 #include "u_settings.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -36,6 +38,8 @@ TScreenSettings ReadScreenSettings(const std::string& path) {
   if (desktop::ReadSettingsFile(path, text, error) == desktop::SettingsRead::Unreadable)
     std::fprintf(stderr, "gobblegate: %s; starting with the default screen\n", error.c_str());
   for (const auto& [key, value] : desktop::KeyLines(text)) {
+    // A key a player writes by hand: "Language", "language" or "LANGUAGE" alike.
+    if (strcasecmp(key.c_str(), "language") == 0) s.language = value;
     int32_t v = 0;
     if (!ParseInt(value, v)) continue;
     if (key == "fullscreen" && v <= 1) s.fullScreen = v == 1;

@@ -107,7 +107,7 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, WrittenSettingsReadBackIntoAFreshFolder) {
-  ASSERT_TRUE(WriteScreenSettings(path_, {false, 1000, 700}));
+  ASSERT_TRUE(WriteScreenSettings(path_, {false, 1000, 700, ""}));
   const TScreenSettings s = ReadScreenSettings(path_);
   EXPECT_FALSE(s.fullScreen);
   EXPECT_EQ(s.windowWidth, 1000);
@@ -143,7 +143,7 @@ TEST_F(SettingsTest, MissingOrDamagedLinesKeepTheDefaults) {
 
 TEST_F(SettingsTest, ASaveKeepsTheOtherLinesAndNeverWritesOverWhatItCouldNotRead) {
   Write("# mine\r\nfullscreen = 1\r\nvolume=7\r\n");
-  ASSERT_TRUE(WriteScreenSettings(path_, {false, 1000, 700}));
+  ASSERT_TRUE(WriteScreenSettings(path_, {false, 1000, 700, ""}));
   std::stringstream saved;
   saved << std::ifstream(path_, std::ios::binary).rdbuf();
   EXPECT_EQ(saved.str(),
@@ -152,16 +152,43 @@ TEST_F(SettingsTest, ASaveKeepsTheOtherLinesAndNeverWritesOverWhatItCouldNotRead
   std::filesystem::remove(path_);
   std::filesystem::create_directories(path_);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(WriteScreenSettings(path_, {false, 1000, 700}));
+  EXPECT_FALSE(WriteScreenSettings(path_, {false, 1000, 700, ""}));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a file"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(path_));
+}
+
+// The language is a line a player writes: read as written, whatever the key's case, and kept
+// by the game's own saves, which never write one.
+TEST_F(SettingsTest, ALanguageLineIsReadAndKeptBySaves) {
+  const struct {
+    const char* text;
+    const char* language;
+  } cases[] = {
+      {"", ""},
+      {"fullscreen=0\n", ""},
+      {"Language=en\n", "en"},
+      {"language = ru\r\nfullscreen=0\r\n", "ru"},
+      {"LANGUAGE=English\n", "English"},
+      {"# Language=en\n", ""},
+  };
+  for (const auto& c : cases) {
+    Write(c.text);
+    EXPECT_EQ(ReadScreenSettings(path_).language, c.language) << c.text;
+  }
+  Write("# mine\nLanguage=en\nfullscreen=1\n");
+  ASSERT_TRUE(WriteScreenSettings(path_, {false, 1000, 700, ""}));
+  std::stringstream saved;
+  saved << std::ifstream(path_, std::ios::binary).rdbuf();
+  EXPECT_EQ(saved.str(),
+            "# mine\nLanguage=en\nfullscreen=0\nwindow_width=1000\nwindow_height=700\n");
+  EXPECT_EQ(ReadScreenSettings(path_).language, "en");
 }
 
 TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsNoFailure) {
   Write("");
   // A file where the folder should be: nothing can be created under it.
-  EXPECT_FALSE(WriteScreenSettings(path_ + "/settings.ini", {true, 0, 0}));
-  EXPECT_FALSE(WriteScreenSettings("", {true, 0, 0}));
+  EXPECT_FALSE(WriteScreenSettings(path_ + "/settings.ini", {true, 0, 0, ""}));
+  EXPECT_FALSE(WriteScreenSettings("", {true, 0, 0, ""}));
 }
 
 TEST(SettingsPath, LivesInTheUsersConfigFolder) {

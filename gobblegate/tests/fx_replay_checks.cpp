@@ -43,7 +43,8 @@ int ScreenY(const State& s, double row) {
   return int(std::lround((row - Num(s, "hero_y")) * 16 + 240));
 }
 
-TEST(Overlay, MenuShowsTheExitLabelsAndTheCursor) {
+// The menu's exit labels, the training's of `trainingLetters` letters, and the cursor.
+void ExpectTheExitLabelsAndTheCursor(int trainingLetters) {
   const State s = LoadState("menu");
   ASSERT_EQ(s.at("state"), "menu");
   ASSERT_EQ(Num(s, "view_angle"), 0);
@@ -56,13 +57,23 @@ TEST(Overlay, MenuShowsTheExitLabelsAndTheCursor) {
     // Nothing drawn a line below the label.
     EXPECT_EQ(Count(img, right + 2, y + 16, 35, 10, White), 0) << "row " << row;
   }
-  // "Тренировка" right-aligned at column 0: its ten letters end at the maze's left wall.
-  const int left = ScreenX(s, 0), y = ScreenY(s, 1.5);
-  EXPECT_GE(Count(img, left - 71 + 2, y + 4, 56, 10, White), 30);
+  // The training's label right-aligned at column 0: its letters end at the maze's left wall,
+  // and nothing of it shows left of them.
+  const int left = ScreenX(s, 0), y = ScreenY(s, 1.5), width = 7 * trainingLetters;
+  EXPECT_GE(Count(img, left - width - 1 + 2, y + 4, width - 14, 10, White), 3 * trainingLetters);
+  EXPECT_EQ(Count(img, left - width - 40, y, 40, 16, White), 0);
   // The cursor: a ring centred on the mouse at (400, 300), orange on the right, blue on the left.
   EXPECT_GE(Count(img, 401, 270, 31, 60, Orange), 15);
   EXPECT_GE(Count(img, 368, 270, 31, 60, Blue), 15);
   EXPECT_EQ(Count(img, 160, 270, 64, 60, Orange), 0);
+}
+
+TEST(Overlay, MenuShowsTheExitLabelsAndTheCursor) {
+  ExpectTheExitLabelsAndTheCursor(10);  // "Тренировка"
+}
+
+TEST(OverlayEnglish, MenuShowsTheExitLabelsAndTheCursor) {
+  ExpectTheExitLabelsAndTheCursor(8);  // "Training"
 }
 
 TEST(Overlay, ChasePictureRunsBetweenTheBands) {
@@ -93,27 +104,30 @@ TEST(Overlay, ChasePictureRunsBetweenTheBands) {
   EXPECT_EQ(s.at("music_track"), "-1");
 }
 
-TEST(Overlay, TutorialLineIsShownAndSpoken) {
+// The first tutorial line, of `letters` letters, shown on its band and spoken from `voice`.
+void ExpectTheFirstLineShownAndSpoken(int letters, const std::string& voiceFile) {
   const State s = LoadState("tutorial");
   ASSERT_EQ(s.at("state"), "play");
   EXPECT_EQ(s.at("tutorial_step"), "1");
   EXPECT_EQ(s.at("messages"), "1");
   const replay::Image img = LoadCapture("tutorial");
-  // Line 1, 47 letters, centred at 320 on the line at y 400: glyphs from x 156 to 485.
-  EXPECT_GE(Count(img, 156, 404, 329, 10, White), 250);
+  // Centred at 320 on the line at y 400: 47 letters have glyphs from x 156 to 485.
+  const int left = int(std::nearbyint(320 - 7 * letters / 2.0 - 1)) + 2, width = 7 * letters;
+  EXPECT_GE(Count(img, left, 404, width, 10, White), 250 * letters / 47);
   // On its dark band, over the black beside the maze and over the white wall alike: nothing
-  // bright just above or below the letters, nor left of the first.
+  // bright just above or below the letters, nor left of the first or right of the last.
   auto bright = [](const Rgba& c) { return c.r + c.g + c.b > 3 * 120; };
-  EXPECT_EQ(Count(img, 154, 401, 333, 3, bright), 0);
-  EXPECT_EQ(Count(img, 154, 414, 333, 3, bright), 0);
-  EXPECT_EQ(Count(img, 152, 401, 4, 16, bright), 0);
+  EXPECT_EQ(Count(img, left - 2, 401, width + 4, 3, bright), 0);
+  EXPECT_EQ(Count(img, left - 2, 414, width + 4, 3, bright), 0);
+  EXPECT_EQ(Count(img, left - 4, 401, 4, 16, bright), 0);
+  EXPECT_EQ(Count(img, left + width, 401, 4, 16, bright), 0);
   // No older line above it: there the white wall shows, not another band.
   EXPECT_GE(Count(img, 270, 388, 200, 10, White), 300);
   // The chime and the spoken line, together, after the intermission's music started again.
   long chime = -1, voice = -1, music = -1;
   for (const TraceEntry& t : LoadTraceEntries()) {
     if (t.kind == "sound" && t.detail == "Data/Sound/newmsg.wav") chime = t.ms;
-    if (t.kind == "sound" && t.detail == "Data/Voice/1.wav") voice = t.ms;
+    if (t.kind == "sound" && t.detail == voiceFile) voice = t.ms;
     if (t.kind == "music" && t.ms > 0 && music < 0) music = t.ms;
   }
   ASSERT_GE(chime, 0);
@@ -122,7 +136,19 @@ TEST(Overlay, TutorialLineIsShownAndSpoken) {
   EXPECT_LE(chime, 6000);
 }
 
-TEST(Overlay, ScorePopAndHudAfterThePellet) {
+TEST(Overlay, TutorialLineIsShownAndSpoken) {
+  // "Добро пожаловать в центр исследования порталов!"
+  ExpectTheFirstLineShownAndSpoken(47, "Data/Voice/1.wav");
+}
+
+TEST(OverlayEnglish, TutorialLineIsShownAndSpoken) {
+  // "Welcome to the Portal Research Center!"
+  ExpectTheFirstLineShownAndSpoken(38, "Data/Voice/en/1.wav");
+}
+
+// The score's pop, the lives, the score and the bar with its label of `labelLetters` letters
+// centred on it.
+void ExpectThePopAndTheHud(int labelLetters) {
   const State s = LoadState("pop");
   ASSERT_EQ(s.at("state"), "play");
   EXPECT_EQ(s.at("score"), "10");
@@ -148,12 +174,22 @@ TEST(Overlay, ScorePopAndHudAfterThePellet) {
   EXPECT_GE(Count(img, 13, 14, 1, 10, [](const Rgba& c) { return c.b > 150 && c.r < 90; }), 5);
   EXPECT_EQ(Count(img, 20, 14, 80, 10, [](const Rgba& c) { return c.b > 150 && c.r < 90; }), 0);
   EXPECT_EQ(Count(img, 117, 10, 20, 17, NotBlack), 0);
-  EXPECT_GE(Count(img, 36, 14, 49, 10, White), 30);
+  const int labelLeft = int(std::nearbyint(60 - 7 * labelLetters / 2.0 - 1)) + 2;
+  EXPECT_GE(labelLeft, 13);
+  EXPECT_GE(Count(img, labelLeft, 14, 7 * labelLetters, 10, White), 30 * labelLetters / 7);
   // The pellet's blip is in the trace before the capture.
   bool blip = false;
   for (const TraceEntry& t : LoadTraceEntries())
     blip = blip || (t.kind == "sound" && t.detail == "Data/Sound/wk.wav" && t.ms <= 6350);
   EXPECT_TRUE(blip);
+}
+
+TEST(Overlay, ScorePopAndHudAfterThePellet) {
+  ExpectThePopAndTheHud(7);  // "Собрано"
+}
+
+TEST(OverlayEnglish, ScorePopAndHudAfterThePellet) {
+  ExpectThePopAndTheHud(9);  // "Collected"
 }
 
 TEST(Overlay, MusicPlaysInTheMenuAndAgainAfterTheIntermission) {

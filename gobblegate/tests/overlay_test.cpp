@@ -5,16 +5,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
 
+#include "language.h"
 #include "support.h"
 #include "u_const.h"
 #include "u_gui.h"
 #include "u_messages.h"
 #include "u_music.h"
+#include "u_pause.h"
 #include "writers.h"
 
 namespace gg {
@@ -647,6 +652,185 @@ TEST_F(OverlayTest, EatingSpeedsTheMusicUp) {
   EnterFromMenu(Player);
   ASSERT_EQ(Of("stop").size(), 1u);
   EXPECT_FALSE(MusicPlaying());
+}
+
+// The same screens for a player who reads English, from the catalogue in the game's folder.
+class EnglishOverlayTest : public OverlayTest {
+ protected:
+  void SetUp() override {
+    OverlayTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(desktop::UseLanguage(desktop::Language::English, "gobblegate",
+                                     std::string(GG_GAME_DIR) + "/locale", error))
+        << error;
+    TranslateShownTexts();
+  }
+  void TearDown() override {
+    std::string error;
+    desktop::UseLanguage(desktop::Language::Russian, "gobblegate", "", error);
+    TranslateShownTexts();
+    OverlayTest::TearDown();
+  }
+  // The runs of glyphs drawn side by side (7 apart on one row), each with its row's y and its
+  // first and last glyph's x.
+  struct Row {
+    std::string text;
+    int y = 0, first = 0, last = 0;
+  };
+  static std::map<int, std::vector<Row>> Rows() {
+    std::map<int, std::vector<Row>> rows;
+    for (const auto& [x, y, frame] : Glyphs()) {
+      std::vector<Row>& row = rows[y];
+      if (row.empty() || x != row.back().last + 7) row.push_back({"", y, x, x});
+      row.back().text += char(frame + 31);
+      row.back().last = x;
+    }
+    return rows;
+  }
+  // The one run of glyphs on the row at y, and where it stands.
+  static Row Only(const std::map<int, std::vector<Row>>& rows, int y) {
+    const auto row = rows.find(y);
+    EXPECT_TRUE(row != rows.end() && row->second.size() == 1) << "row " << y;
+    return row != rows.end() && !row->second.empty() ? row->second.front() : Row{};
+  }
+};
+
+// Each row of words is English, stands where its Russian stood (right-aligned words end where
+// they did, left-aligned ones start there, centred ones keep their centre) and stays inside the
+// screen or the panel it is drawn on.
+TEST_F(EnglishOverlayTest, MenuHudPauseAndVictoryWordsAreEnglishAndFitWhereTheRussianDid) {
+  Map.width = 25;
+  Map.height = 10;
+  Player.x = 12;
+  Player.y = 4;
+  DrawMenuLabels();
+  auto rows = Rows();
+  // Right-aligned at column 0 (x 128): the last glyph at 128 - 6, as the Russian's; the
+  // difficulties left-aligned at column 24 (x 512) and inside the screen.
+  const std::pair<int, const char*> labels[] = {
+      {204, "Training"}, {204, "Easy"}, {236, "Normal"}, {268, "Hard"}};
+  std::vector<Row> drawn;
+  for (const auto& [y, word] : labels) {
+    ASSERT_EQ(rows[y].size(), y == 204 ? 2u : 1u) << word;
+    drawn.push_back(rows[y][word == std::string("Easy") ? 1 : 0]);
+    EXPECT_EQ(drawn.back().text, word);
+  }
+  EXPECT_EQ(drawn[0].last, 122);
+  EXPECT_GE(drawn[0].first, 0);
+  for (size_t i = 1; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn[i].first, 514) << drawn[i].text;
+    EXPECT_LE(drawn[i].last + 7, 640) << drawn[i].text;
+  }
+  // The hint, centred on 320 on its band.
+  const Row hint = Only(rows, 348);
+  EXPECT_EQ(hint.text, "Walk into an exit to choose a mode (W A S D or arrow keys)");
+  EXPECT_NEAR((hint.first + hint.last + 7) / 2.0, 320 + 1, 4);
+  ASSERT_EQ(Of("rect").size(), 1u);
+  EXPECT_LE(Of("rect")[0].x, hint.first - 2);
+  EXPECT_GE(Of("rect")[0].x + Of("rect")[0].w, hint.last + 7 + 2);
+
+  // The head-up display's label, centred on 60 over the bar from 10 to 116.
+  Calls.clear();
+  Player.lives = 0;
+  DrawMessagesAndHud();
+  const Row label = Only(Rows(), 14);
+  EXPECT_EQ(label.text, "Collected");
+  EXPECT_NEAR((label.first + label.last + 7) / 2.0, 60 + 1, 4);
+  EXPECT_GE(label.first, 10);
+  EXPECT_LE(label.last + 7, 116);
+
+  // The pause panel, from x 200 to 440.
+  Calls.clear();
+  Paused = true;
+  DrawPauseOverlay();
+  Paused = false;
+  rows = Rows();
+  const Row pause[] = {Only(rows, 224), Only(rows, 248)};
+  EXPECT_EQ(pause[0].text, "Paused");
+  EXPECT_EQ(pause[1].text, "P - resume, Esc - quit");
+  for (const Row& r : pause) {
+    EXPECT_GE(r.first, 200 + 4) << r.text;
+    EXPECT_LE(r.last + 7, 440 - 4) << r.text;
+  }
+
+  // The final score over the chase picture, between its black sides at 160 and 480.
+  Calls.clear();
+  Player.score = 1430;
+  CampaignWon = true;
+  DrawChasePicture();
+  CampaignWon = false;
+  const Row victory = Only(Rows(), 404);
+  EXPECT_EQ(victory.text, "Victory! Every lab is cleared. Score: 1430");
+  EXPECT_GT(victory.first, 160);
+  EXPECT_LT(victory.last + 7, 480);
+}
+
+// Every tutorial line reads in English, with no letter the font lacks (those would show as
+// "?"), on a band that fits the screen; its voice comes from the English folder.
+TEST_F(EnglishOverlayTest, TutorialLinesShowAndSpeakEnglish) {
+  EXPECT_EQ(VoiceLines[1].text, "Welcome to the Portal Research Center!");
+  EXPECT_EQ(VoiceLines[16].text, "Wonderful!");
+  std::ifstream in(GG_VOICE_LINES);
+  ASSERT_TRUE(in) << GG_VOICE_LINES;
+  int n = 0;
+  for (std::string line; std::getline(in, line) && n < kVoiceLineCount;) {
+    if (line.empty()) continue;
+    ++n;
+    SCOPED_TRACE("line " + std::to_string(n));
+    const std::string russian = line.substr(line.find('|') + 1);
+    const std::string english = desktop::Tr(russian.c_str());
+    EXPECT_NE(english, russian);
+    EXPECT_EQ(VoiceLines[n].text, ToCp1251(english));
+    EXPECT_EQ(std::count(english.begin(), english.end(), '?'),
+              std::count(VoiceLines[n].text.begin(), VoiceLines[n].text.end(), '?'));
+    EXPECT_LE(7 * VoiceLines[n].text.size() + 8, 640u);
+  }
+  EXPECT_EQ(n, kVoiceLineCount);
+  LoadVoiceLines();
+  ASSERT_EQ(LoadedSounds.size(), 16u);
+  EXPECT_EQ(LoadedSounds[0], "Data/Voice/en/1.wav/1");
+  EXPECT_EQ(LoadedSounds[15], "Data/Voice/en/16.wav/1");
+  TutorialStep = 0;
+  Calls.clear();
+  ShowNextTutorialLine();
+  EXPECT_EQ(MessageQueue[0].text, "Welcome to the Portal Research Center!");
+  EXPECT_EQ(Of("play").back().sound, VoiceLines[1].voice);
+}
+
+// The English voices in the game's folder are the catalogue's English for each line, spoken by
+// espeak-ng at the line's speed: a catalogue changed after they were made, or a voice made from
+// other words, gives other samples.
+TEST(EnglishVoices, EachSaysTheCataloguesEnglishForItsLine) {
+  if (std::string(GG_ESPEAK_NG).empty()) GTEST_SKIP() << "no espeak-ng: the game has no voices";
+  std::string error;
+  ASSERT_TRUE(desktop::UseLanguage(desktop::Language::English, "gobblegate",
+                                   std::string(GG_GAME_DIR) + "/locale", error))
+      << error;
+  test::ScratchFolder folder;
+  std::ifstream in(GG_VOICE_LINES);
+  ASSERT_TRUE(in) << GG_VOICE_LINES;
+  auto read = [](const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    ++n;
+    SCOPED_TRACE("line " + std::to_string(n));
+    const size_t bar = line.find('|');
+    const std::string speed = line.substr(0, bar), russian = line.substr(bar + 1);
+    std::ofstream("english.txt", std::ios::binary) << desktop::Tr(russian.c_str());
+    const std::string command =
+        std::string(GG_ESPEAK_NG) + " -v en-us -s " + speed + " -w spoken.wav -f english.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string shipped =
+        read(std::string(GG_GAME_DIR) + "/Data/Voice/en/" + std::to_string(n) + ".wav");
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_TRUE(read("spoken.wav") == shipped);
+  }
+  EXPECT_EQ(n, kVoiceLineCount);
+  desktop::UseLanguage(desktop::Language::Russian, "gobblegate", "", error);
 }
 
 }  // namespace

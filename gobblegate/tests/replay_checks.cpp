@@ -81,7 +81,7 @@ TEST(MenuStart, StateNamesTheMenuMaze) {
             "");
 }
 
-TEST(MenuStart, TheTrainingLabelStandsClearOfTheWall) {
+void ExpectTheTrainingLabelClearOfTheWall() {
   const State s = LoadState("menu");
   const replay::Image img = LoadCapture("menu");
   // The label ends at the centre of column 0, its text over rows 1.5 to 2.5; the maze's wall
@@ -93,6 +93,10 @@ TEST(MenuStart, TheTrainingLabelStandsClearOfTheWall) {
       EXPECT_LT(c.r + c.g + c.b, 10) << x << "," << y;
     }
   EXPECT_TRUE(IsWall(CellColour(img, s, 1, 3)));
+}
+
+TEST(MenuStart, TheTrainingLabelStandsClearOfTheWall) {
+  ExpectTheTrainingLabelClearOfTheWall();
 }
 
 TEST(MenuStart, LogicRunsAMillisecondTickForEveryMillisecond) {
@@ -137,7 +141,8 @@ bool LightBlue(const Rgba& c) {
 // The first screen names the game above the menu maze, "Gobbler" in the orange of the gun's
 // left portal and "Portal" in the blue of its right one, and says how to choose below the maze;
 // both stand clear of the maze, and both go once the hero moves.
-TEST(MenuStart, TheFirstScreenNamesTheGameAndSaysHowToChoose) {
+// The game's name above the menu maze and a hint of `letters` letters below it.
+void ExpectTheNameAndAHintOf(int letters) {
   const State s = LoadState("menu");
   EXPECT_EQ(s.at("menu_hint"), "1");
   const replay::Image img = LoadCapture("menu");
@@ -149,10 +154,24 @@ TEST(MenuStart, TheFirstScreenNamesTheGameAndSaysHowToChoose) {
   const Point top = CellOnScreen(s, 12, 0), bottom = CellOnScreen(s, 12, 8);
   EXPECT_GT(top.y - 8, 128 + 8);
   EXPECT_LT(bottom.y + 8, 348 - 8);
-  // The hint: 58 letters centred on the line at y 344.
-  const int left = 320 - 58 * 7 / 2 + 1;
-  EXPECT_GT(Count(img, left, 348, 58 * 7, 10, Letter), 58 * 5);
-  EXPECT_EQ(Count(img, left, 330, 58 * 7, 12, Letter), 0);
+  // The hint centred on the line at y 344; nothing of it beyond its letters' cells.
+  const int left = 320 - letters * 7 / 2 + 1;
+  EXPECT_GT(Count(img, left, 348, letters * 7, 10, Letter), letters * 5);
+  EXPECT_EQ(Count(img, left, 330, letters * 7, 12, Letter), 0);
+  EXPECT_EQ(Count(img, 0, 344, left - 1, 20, Letter), 0);
+  EXPECT_EQ(Count(img, left + letters * 7 + 1, 344, 640 - left - letters * 7 - 1, 20, Letter), 0);
+}
+
+TEST(MenuStart, TheFirstScreenNamesTheGameAndSaysHowToChoose) {
+  // "Войдите в выход, чтобы выбрать режим (W A S D или стрелки)"
+  ExpectTheNameAndAHintOf(58);
+}
+
+// The first screen for a player whose desktop speaks English: the same places, English words.
+TEST(MenuStartEnglish, TheNameTheHintAndTheTrainingLabelFit) {
+  // "Walk into an exit to choose a mode (W A S D or arrow keys)"
+  ExpectTheNameAndAHintOf(58);
+  ExpectTheTrainingLabelClearOfTheWall();
 }
 
 TEST(MenuWalk, TheNameAndTheHintGoOnceTheHeroMoves) {
@@ -244,8 +263,9 @@ double Seconds(const std::string& file) {
 }
 
 // A player walking the training at the hero's pace and doing what the lines ask when they ask:
-// every line is heard whole before the next one starts, and each asks before he does it.
-TEST(Training, EachLineStartsAfterTheOneBeforeHasEnded) {
+// every line is heard whole before the next one starts, and each asks before he does it. The
+// voices are the files of `folder`, in order.
+void ExpectEachLineStartsAfterTheOneBeforeHasEnded(const std::string& folder) {
   std::vector<TraceEntry> voices;
   std::vector<long> portalExits, blueShots, orangeShots;
   for (const TraceEntry& t : LoadTraceEntries()) {
@@ -259,7 +279,7 @@ TEST(Training, EachLineStartsAfterTheOneBeforeHasEnded) {
   std::vector<long> start(17);
   for (int n = 1; n <= 16; ++n) {
     SCOPED_TRACE("line " + std::to_string(n));
-    ASSERT_EQ(voices[n - 1].detail, "Data/Voice/" + std::to_string(n) + ".wav");
+    ASSERT_EQ(voices[n - 1].detail, folder + std::to_string(n) + ".wav");
     start[n] = voices[n - 1].ms;
     if (n == 1) continue;
     const double previousEnds = start[n - 1] + 1000 * Seconds(voices[n - 2].detail);
@@ -274,6 +294,16 @@ TEST(Training, EachLineStartsAfterTheOneBeforeHasEnded) {
   EXPECT_LT(start[14], orangeShots[0]);  // "... and the orange one"
   EXPECT_LT(start[15], portalExits[1]);  // "then walk through the portals"
   EXPECT_GT(start[16], portalExits[1]);  // "wonderful!"
+}
+
+TEST(Training, EachLineStartsAfterTheOneBeforeHasEnded) {
+  ExpectEachLineStartsAfterTheOneBeforeHasEnded("Data/Voice/");
+}
+
+// The same walk for a player whose desktop speaks English: the English voices, which say other
+// words at other lengths, still each end before the next line starts.
+TEST(TrainingEnglish, EachEnglishLineStartsAfterTheOneBeforeHasEnded) {
+  ExpectEachLineStartsAfterTheOneBeforeHasEnded("Data/Voice/en/");
 }
 
 // Relative luminance of a pixel, 0 black to 1 white.

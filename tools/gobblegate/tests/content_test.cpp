@@ -480,18 +480,21 @@ TEST(Sounds, EveryEffectIsThereAudibleAndShortEnough) {
 }
 
 // A tutorial line with chain set queues the next line 400 ticks before it runs out, so its
-// voice must end by then; the others have their whole time on screen.
+// voice must end by then; the others have their whole time on screen. The Russian voices and the
+// English ones alike: the lines keep their times in both languages.
 TEST(Voice, SixteenLinesEachEndingBeforeTheNextBegins) {
   const int factor[16] = {2, 1, 2, 2, 1, 2, 2, 3, 2, 2, 2, 3, 3, 3, 1, 2};
   const bool chain[16] = {false, true, true, true, false, true, true,  true,
                           true,  true, true, true, true,  true, false, false};
-  for (int n = 1; n <= 16; ++n) {
-    Wav w = LoadWav("Data/Voice/" + std::to_string(n) + ".wav");
-    ASSERT_EQ(w.bits, 16) << n;
-    double limit = factor[n - 1] * 2.2 - (chain[n - 1] ? 0.4 : 0.0);
-    EXPECT_GT(w.Seconds(), 0.5) << n;
-    EXPECT_LE(w.Seconds(), limit) << n;
-    EXPECT_GT(w.Peak(), 4000) << n;
+  for (const std::string folder : {"Data/Voice/", "Data/Voice/en/"}) {
+    for (int n = 1; n <= 16; ++n) {
+      Wav w = LoadWav(folder + std::to_string(n) + ".wav");
+      ASSERT_EQ(w.bits, 16) << folder << n;
+      double limit = factor[n - 1] * 2.2 - (chain[n - 1] ? 0.4 : 0.0);
+      EXPECT_GT(w.Seconds(), 0.5) << folder << n;
+      EXPECT_LE(w.Seconds(), limit) << folder << n;
+      EXPECT_GT(w.Peak(), 4000) << folder << n;
+    }
   }
 }
 
