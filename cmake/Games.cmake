@@ -109,3 +109,16 @@ function(add_command_line_tests game)
                        RESOURCE_LOCK display
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 endfunction()
+
+# add_big_icon_test(<game> TARGET <game executable target>): <game>.replay.big_icons starts the
+# program from copies of its folder with a 4,096- and an 8,192-pixel icon.bmp; each must start,
+# draw and quit by itself.
+function(add_big_icon_test game)
+  cmake_parse_arguments(I "" "TARGET" "" ${ARGN})
+  game_dir(${game} dir)
+  add_test(NAME ${game}.replay.big_icons
+           COMMAND ${CMAKE_SOURCE_DIR}/desktop/tests/big_icon ${dir} $<TARGET_FILE_NAME:${I_TARGET}>
+                   ${CMAKE_SOURCE_DIR}/replay/run-replay
+                   ${CMAKE_SOURCE_DIR}/desktop/tests/capture_and_quit.txt)
+  set_tests_properties(${game}.replay.big_icons PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)
+endfunction()
