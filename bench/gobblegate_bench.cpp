@@ -55,6 +55,27 @@ void BM_PlayTick(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayTick)->Unit(benchmark::kMicrosecond);
 
+// Building the largest maze the game takes, 4,096 cells square, from its decoded bitmap: a grid
+// of corridors strewn with pellets every fourth row and column between wall blocks, the hero in
+// the middle (the layout bench/big_maze.sh draws).
+void BM_BuildLargestMaze(benchmark::State& state) {
+  constexpr int32_t kSide = 4096, kMid = kSide / 2;
+  gg::TBitmap bmp;
+  bmp.width = bmp.height = kSide;
+  bmp.rgb.assign(size_t(kSide) * kSide * 3, 0);  // walls
+  for (int32_t y = 1; y < kSide - 2; ++y)
+    for (int32_t x = 1; x < kSide - 2; ++x) {
+      uint8_t* p = &bmp.rgb[(size_t(y) * kSide + x) * 3];
+      if (x == kMid && y == kMid) {
+        p[0] = 255;  // the hero's start
+      } else if (x % 4 == 0 || y % 4 == 0) {
+        p[0] = p[1] = p[2] = 160;  // a pellet
+      }
+    }
+  for (auto _ : state) gg::BuildMap(gg::Map, bmp, "largest");
+}
+BENCHMARK(BM_BuildLargestMaze)->Unit(benchmark::kMillisecond);
+
 void RunInsideEngine() {
   gg::GameLoad();
   benchmark::RunSpecifiedBenchmarks();

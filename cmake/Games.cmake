@@ -137,3 +137,16 @@ function(game_catalogue game)
   add_test(NAME ${game}.catalogue.complete
            COMMAND ${CMAKE_SOURCE_DIR}/desktop/check-catalogue ${T_PO} ${T_SOURCES})
 endfunction()
+
+# add_big_icon_test(<game> TARGET <game executable target>): <game>.replay.big_icons starts the
+# program from copies of its folder with a 4,096- and an 8,192-pixel icon.bmp; each must start,
+# draw and quit by itself.
+function(add_big_icon_test game)
+  cmake_parse_arguments(I "" "TARGET" "" ${ARGN})
+  game_dir(${game} dir)
+  add_test(NAME ${game}.replay.big_icons
+           COMMAND ${CMAKE_SOURCE_DIR}/desktop/tests/big_icon ${dir} $<TARGET_FILE_NAME:${I_TARGET}>
+                   ${CMAKE_SOURCE_DIR}/replay/run-replay
+                   ${CMAKE_SOURCE_DIR}/desktop/tests/capture_and_quit.txt)
+  set_tests_properties(${game}.replay.big_icons PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)
+endfunction()

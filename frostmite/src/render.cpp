@@ -258,11 +258,32 @@ void Snowfield::Prepare(const TOGameMap& map) {
   tile_.End();
 }
 
-// The ground layer of the whole maze, drawn once into a canvas and mended cell by cell when an
-// item is taken or placed; each frame shows the visible rows of it with one quad. The canvas
-// holds exactly the pixels the cell-by-cell drawing leaves, because every tile and item is drawn
-// at the same whole-pixel position relative to the others, in the same order, over the same
-// clear colour.
+// Division and remainder rounding down, for map pixels above the maze.
+int32_t FloorDiv(int32_t a, int32_t b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+int32_t FloorMod(int32_t a, int32_t b) {
+  return a - FloorDiv(a, b) * b;
+}
+
+// The cells, out of `count`, whose tile or item reaches into map pixels [p0, p1) along one axis.
+struct CellSpan {
+  int32_t first, last;
+};
+CellSpan CellsReaching(int32_t p0, int32_t p1, int32_t count) {
+  return {std::max(FloorDiv(p0 - TileSize - kItemMargin, TileSize) + 1, 0),
+          std::min(FloorDiv(p1 + kItemMargin - 1, TileSize), count - 1)};
+}
+
+// The ground layer round the view, drawn into a canvas and kept there while the view scrolls: the
+// columns the window shows (play never scrolls sideways) and the rows on the screen with a band
+// above and below. Rows coming into the band are drawn in a strip over the rows that left it
+// (map pixel row y lies in canvas row y mod its height, so nothing already drawn moves); a taken
+// or placed item mends its corner. Each frame shows the visible rows of it with one quad, so a
+// frame costs what the window shows, whatever the size of the maze. The canvas holds exactly the
+// pixels the cell-by-cell drawing leaves, because every tile and item is drawn at the same
+// whole-pixel position relative to the others, in the same order, over the same clear colour,
+// and an area is always drawn again with every cell that reaches into it.
 class GroundCache {
  public:
   // Shows rows firstRow..lastRow as the cell-by-cell drawing would; false when it cannot (no
@@ -271,18 +292,28 @@ class GroundCache {
   void Release() {
     canvas_.Release();
     looks_.clear();
+    present_.clear();
+    top_ = bottom_ = 0;
   }
 
  private:
-  // Map pixels to canvas pixels.
-  static int32_t At(int32_t cell) { return cell * TileSize + kItemMargin; }
-  void Redraw(const TOGameMap& map);
-  void Mend(int32_t x, int32_t y);
-  void DrawRowStrip(const TOGameMap& map, int32_t row, int32_t y0, int32_t y1) const;
+  // Rows drawn ahead of the view, above and below it.
+  static constexpr int32_t kBand = 6 * TileSize;
+  // Checks the cells reaching into the canvas against what they show now: an item taken or
+  // placed mends its corner; other tiles (a new level, new textures) draw everything again.
+  void Update(const TOGameMap& map);
+  // Makes the canvas hold map pixel rows [y0, y1), drawing the rows it lacks.
+  void Cover(const TOGameMap& map, int32_t y0, int32_t y1);
+  // Draws map pixels [x0, x1) x [y0, y1) into the canvas again; a `large` area is drawn
+  // column by column.
+  void DrawArea(const TOGameMap& map, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool large);
+  bool Present(int32_t x, int32_t y) const { return present_[static_cast<size_t>(x) * rows_ + y]; }
   GroundLook& Look(int32_t x, int32_t y) { return looks_[static_cast<size_t>(x) * rows_ + y]; }
 
   Canvas canvas_;
   int32_t columns_ = 0, rows_ = 0;
+  int32_t left_ = 0;               // the map pixel column of the canvas's first column
+  int32_t top_ = 0, bottom_ = 0;   // the map pixel rows it holds, [top_, bottom_)
   std::vector<GroundLook> looks_;  // as drawn into the canvas, [x * rows_ + y]
   std::vector<bool> present_;      // whether the cell exists (columns may be short)
   float clear_[4] = {};
@@ -299,54 +330,112 @@ bool CanCopyToScreen() {
          viewport[3] == ScreenHeight;
 }
 
-void GroundCache::Redraw(const TOGameMap& map) {
-  canvas_.Begin();
-  glClear(GL_COLOR_BUFFER_BIT);
-  Snow.Fill(kItemMargin, kItemMargin, 0, 0, canvas_.Width(), canvas_.Height());
-  for (int32_t x = 0; x < columns_; ++x) {
-    for (int32_t y = 0; y < rows_; ++y)
-      if (present_[static_cast<size_t>(x) * rows_ + y]) {
-        Look(x, y) = LookOf(map, x, y);
-        DrawGround(Look(x, y), static_cast<float>(At(x)), static_cast<float>(At(y)));
+void GroundCache::DrawArea(const TOGameMap& map, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                           bool large) {
+  const int32_t height = canvas_.Height();
+  const CellSpan columns = CellsReaching(x0, x1, columns_);
+  glEnable(GL_SCISSOR_TEST);
+  // At most two pieces: the area's rows may run past the canvas's last row into its first.
+  for (int32_t y = y0; y < y1;) {
+    const int32_t wrap = FloorDiv(y, height) * height, end = std::min(y1, wrap + height);
+    // Map pixel (px, py) lies at canvas pixel (px + dx, py + dy) in this piece.
+    const int32_t dx = -left_, dy = -wrap;
+    glScissor(x0 + dx, height - (end + dy), x1 - x0, end - y);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Snow.Fill(dx, dy, x0 + dx, y + dy, x1 - x0, end - y);
+    const CellSpan rows = CellsReaching(y, end, rows_);
+    for (int32_t cx = columns.first; cx <= columns.last; ++cx) {
+      for (int32_t cy = rows.first; cy <= rows.last; ++cy)
+        if (Present(cx, cy)) {
+          Look(cx, cy) = LookOf(map, cx, cy);
+          DrawGround(Look(cx, cy), static_cast<float>(cx * TileSize + dx),
+                     static_cast<float>(cy * TileSize + dy));
+        }
+      // A software GL keeps every queued quad with a copy of its texture state until the
+      // drawing is done: a whole maze at once queued some 40 MB. Done column by column, one
+      // column's worth is held at a time. (glFlush would not do: each flush while the last is
+      // still drawing starts another queue, and the GL keeps those for good.)
+      if (large) glFinish();
+    }
+    y = end;
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GroundCache::Update(const TOGameMap& map) {
+  if (top_ >= bottom_) return;
+  const CellSpan columns = CellsReaching(left_, left_ + canvas_.Width(), columns_);
+  const CellSpan rows = CellsReaching(top_, bottom_, rows_);
+  std::vector<std::pair<int32_t, int32_t>> changed;
+  for (int32_t x = columns.first; x <= columns.last; ++x)
+    for (int32_t y = rows.first; y <= rows.last; ++y) {
+      if (!Present(x, y)) continue;
+      const GroundLook now = LookOf(map, x, y);
+      GroundLook& was = Look(x, y);
+      if (now == was) continue;
+      if (now.atlas != was.atlas || now.col != was.col || now.row != was.row) {
+        top_ = bottom_ = 0;  // all of it again, drawn by Cover
+        return;
       }
-    // A software GL keeps every queued quad with a copy of its texture state until the drawing
-    // is done: the whole maze at once queued some 40 MB. Done column by column, one column's worth
-    // is held at a time. (glFlush would not do: each flush while the last is still drawing starts
-    // another queue, and the GL keeps those for good.)
-    glFinish();
+      was = now;
+      changed.emplace_back(x, y);
+    }
+  // A new game puts back every item the last one took: hundreds of corners. Each mend draws
+  // into the canvas apart, and a software GL starts a new queue for each one while the last is
+  // still drawing, and keeps every queue it ever started: 19 MB for good, measured. More than a
+  // few corners are drawn afresh with the rest, column by column.
+  constexpr size_t kMostMends = 8;
+  if (changed.empty()) return;
+  canvas_.Begin();
+  if (changed.size() > kMostMends) {
+    DrawArea(map, left_, top_, left_ + canvas_.Width(), bottom_, true);
+  } else {
+    // Everything that reaches into the cell and its item's cover, in the usual order.
+    for (const auto& [x, y] : changed)
+      DrawArea(map, x * TileSize - 2, std::max(y * TileSize - 4, top_), x * TileSize + TileSize + 4,
+               std::min(y * TileSize + TileSize + 4, bottom_), false);
   }
   canvas_.End();
 }
 
-// Draws again everything that reaches into the area cell (x, y) and its item cover, in the
-// usual order, clipped to that area.
-void GroundCache::Mend(int32_t x, int32_t y) {
+void GroundCache::Cover(const TOGameMap& map, int32_t y0, int32_t y1) {
+  if (y0 >= top_ && y1 <= bottom_) return;
+  // The rows that matter: the maze's and its items' margins above and below it.
+  const int32_t first = -kItemMargin, last = rows_ * TileSize + kItemMargin;
+  const int32_t height = canvas_.Height(), right = left_ + canvas_.Width();
   canvas_.Begin();
-  glEnable(GL_SCISSOR_TEST);
-  const int32_t left = At(x) - 2, top = At(y) - 4, width = TileSize + 6, height = TileSize + 8;
-  glScissor(left, canvas_.Height() - (top + height), width, height);
-  glClear(GL_COLOR_BUFFER_BIT);
-  Snow.Fill(kItemMargin, kItemMargin, left, top, width, height);
-  for (int32_t cx = std::max(x - 1, 0); cx <= std::min(x + 1, columns_ - 1); ++cx)
-    for (int32_t cy = std::max(y - 1, 0); cy <= std::min(y + 1, rows_ - 1); ++cy)
-      if (present_[static_cast<size_t>(cx) * rows_ + cy])
-        DrawGround(Look(cx, cy), static_cast<float>(At(cx)), static_cast<float>(At(cy)));
-  glDisable(GL_SCISSOR_TEST);
+  if (top_ >= bottom_ || y1 <= top_ || y0 >= bottom_) {
+    // Nothing of it held: all of it round the view.
+    top_ = std::max(first, std::min(y0 - kBand, last - height));
+    bottom_ = top_ + height;
+    DrawArea(map, left_, top_, right, bottom_, true);
+  } else if (y0 < top_) {
+    const int32_t top = std::max(first, y0 - kBand);
+    DrawArea(map, left_, top, right, top_, true);
+    top_ = top;
+    bottom_ = std::min(bottom_, top_ + height);
+  } else {
+    const int32_t bottom = std::min(last, y1 + kBand);
+    DrawArea(map, left_, bottom_, right, bottom, true);
+    bottom_ = bottom;
+    top_ = std::max(top_, bottom_ - height);
+  }
   canvas_.End();
 }
 
 // Draws row `row` as cell by cell, clipped to the screen rows y0..y1 (not included), over the
 // snowfield.
-void GroundCache::DrawRowStrip(const TOGameMap& map, int32_t row, int32_t y0, int32_t y1) const {
+void DrawRowStrip(const TOGameMap& map, int32_t columns, int32_t row, int32_t y0, int32_t y1) {
   y0 = std::max(y0, 0);
   y1 = std::min(y1, ScreenHeight);
-  if (y0 >= y1 || row < 0 || row >= rows_) return;
+  if (y0 >= y1 || row < 0) return;
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, ScreenHeight - y1, ScreenWidth, y1 - y0);
   glClear(GL_COLOR_BUFFER_BIT);
   Snow.Fill(map.OffsetX, -map.ScrollY, 0, y0, ScreenWidth, y1 - y0);
-  for (int32_t x = 0; x < columns_; ++x)
-    if (present_[static_cast<size_t>(x) * rows_ + row])
+  const CellSpan shown = CellsReaching(-map.OffsetX, ScreenWidth - map.OffsetX, columns);
+  for (int32_t x = shown.first; x <= shown.last; ++x)
+    if (row < static_cast<int32_t>(map.Cells[x].size()))
       DrawGround(LookOf(map, x, row), static_cast<float>(x * TileSize + map.OffsetX),
                  static_cast<float>(row * TileSize - map.ScrollY));
   glDisable(GL_SCISSOR_TEST);
@@ -361,70 +450,53 @@ bool GroundCache::Draw(const TOGameMap& map, int32_t firstRow, int32_t lastRow) 
     rows = std::max<int32_t>(rows, static_cast<int32_t>(map.Cells[x].size()));
   rows = std::min<int32_t>(rows, map.MaxY + 1);
   if (columns <= 0 || rows <= 0) return false;
+
+  // The part of the window the canvas stands in for: the maze and its items' margins, across.
+  const int32_t left = map.OffsetX - kItemMargin;
+  const int32_t x0 = std::max(left, 0);
+  const int32_t x1 = std::min(left + columns * TileSize + 2 * kItemMargin, ScreenWidth);
+  if (x1 <= x0) return false;
+  const int32_t height = std::min(ScreenHeight + 2 * kBand, rows * TileSize + 2 * kItemMargin);
   float clear[4];
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
   const bool fresh = !canvas_.Ready() || columns != columns_ || rows != rows_ ||
-                     std::memcmp(clear, clear_, sizeof clear) != 0;
-  if (!canvas_.Resize(columns * TileSize + 2 * kItemMargin, rows * TileSize + 2 * kItemMargin))
-    return false;
-
+                     x0 - map.OffsetX != left_ || x1 - x0 != canvas_.Width() ||
+                     height != canvas_.Height() || std::memcmp(clear, clear_, sizeof clear) != 0;
+  if (!canvas_.Resize(x1 - x0, height, true)) return false;
   if (fresh) {
     columns_ = columns;
     rows_ = rows;
+    left_ = x0 - map.OffsetX;
+    top_ = bottom_ = 0;
     std::memcpy(clear_, clear, sizeof clear);
     looks_.assign(static_cast<size_t>(columns) * rows, GroundLook{});
     present_.assign(looks_.size(), false);
     for (int32_t x = 0; x < columns; ++x)
       for (int32_t y = 0; y < rows; ++y)
         present_[static_cast<size_t>(x) * rows + y] = y < static_cast<int32_t>(map.Cells[x].size());
-    Redraw(map);
   } else {
-    // A new level or new textures redraw everything; a taken or placed item only its corner.
-    std::vector<std::pair<int32_t, int32_t>> changed;
-    bool tilesChanged = false;
-    for (int32_t x = 0; x < columns_ && !tilesChanged; ++x)
-      for (int32_t y = 0; y < rows_; ++y) {
-        if (!present_[static_cast<size_t>(x) * rows_ + y]) continue;
-        const GroundLook now = LookOf(map, x, y);
-        GroundLook& was = Look(x, y);
-        if (now == was) continue;
-        if (now.atlas != was.atlas || now.col != was.col || now.row != was.row) {
-          tilesChanged = true;
-          break;
-        }
-        was = now;
-        changed.emplace_back(x, y);
-      }
-    // A new game puts back every item the last one took: hundreds of corners. Each mend draws
-    // into the canvas apart, and a software GL starts a new queue for each one while the last is
-    // still drawing, and keeps every queue it ever started: 19 MB for good, measured. More than a
-    // few corners are drawn afresh with the rest, column by column.
-    constexpr size_t kMostMends = 8;
-    if (tilesChanged || changed.size() > kMostMends) {
-      Redraw(map);
-    } else {
-      for (const auto& [x, y] : changed) Mend(x, y);
-    }
+    Update(map);
   }
 
-  // Row y lies at y * TileSize - ScrollY on the screen. The canvas also holds the rows above
-  // firstRow and below lastRow, which are not drawn: their items reach 4 pixels into the first
-  // and the last row. Those strips are drawn from the visible row alone, as cell by cell.
+  // Row y lies at y * TileSize - ScrollY on the screen. The rows above firstRow and below lastRow
+  // are not drawn: their items reach 4 pixels into the first and the last row. Those strips are
+  // drawn from the visible row alone, as cell by cell.
   if (lastRow < firstRow) return true;
-  const int32_t left = map.OffsetX - kItemMargin;
   const int32_t top = firstRow * TileSize - map.ScrollY;
   const int32_t bottom = (lastRow + 1) * TileSize - map.ScrollY;
-  const int32_t x0 = std::max(left, 0), x1 = std::min(left + canvas_.Width(), ScreenWidth);
   const int32_t y0 = std::max(top + kItemMargin, 0);
   const int32_t y1 = std::min(bottom - kItemMargin, ScreenHeight);
-  canvas_.Show(x0 - left, y0 + map.ScrollY + kItemMargin, x1 - x0, y1 - y0, x0, y0);
+  if (y1 > y0) {
+    Cover(map, y0 + map.ScrollY, y1 + map.ScrollY);
+    canvas_.Show(0, FloorMod(y0 + map.ScrollY, height), x1 - x0, y1 - y0, x0, y0);
+  }
   // Round the copied part: the snowfield, left, right and below.
   const int32_t originX = map.OffsetX, originY = -map.ScrollY;
   Snow.Fill(originX, originY, 0, 0, x0, ScreenHeight);
   Snow.Fill(originX, originY, x1, 0, ScreenWidth - x1, ScreenHeight);
   Snow.Fill(originX, originY, x0, y1, x1 - x0, ScreenHeight - y1);
-  DrawRowStrip(map, firstRow, top, top + kItemMargin);
-  DrawRowStrip(map, lastRow, bottom - kItemMargin, bottom + kItemMargin);
+  DrawRowStrip(map, columns, firstRow, top, top + kItemMargin);
+  DrawRowStrip(map, columns, lastRow, bottom - kItemMargin, bottom + kItemMargin);
   return true;
 }
 
@@ -477,19 +549,25 @@ void DrawMap() {
   };
   EnableAlphaBlend();
 
+  // Only the columns the window shows are drawn: a wide maze is mostly beside it.
+  const int32_t left = -map.OffsetX, right = ScreenWidth - map.OffsetX;
   Snow.Prepare(map);
   if (!Ground.Draw(map, firstRow, lastRow)) {
     Snow.Fill(map.OffsetX, -map.ScrollY, 0, 0, ScreenWidth, ScreenHeight);
-    for (int32_t x = 0; x <= map.MaxX && x < columns; ++x)
+    const CellSpan shown = CellsReaching(left, right, std::min(map.MaxX + 1, columns));
+    for (int32_t x = shown.first; x <= shown.last; ++x)
       for (int32_t y = firstRow; y <= lastRow && y < static_cast<int32_t>(map.Cells[x].size()); ++y)
         DrawGround(LookOf(map, x, y), sx(x), sy(y));
   }
 
   // Back to front: rows further down cover the rows above, so tall trees hide what stands
-  // behind them.
+  // behind them. An actor's or a tree's picture stays within three cells of its own cell.
   const int32_t px = CellOf(Player.X), py = CellOf(Player.Y);
+  constexpr int32_t kSpriteReach = 3 * TileSize;
+  const int32_t firstX = std::max(FloorDiv(left - kSpriteReach, TileSize), 0);
+  const int32_t lastX = std::min(FloorDiv(right + kSpriteReach, TileSize), int32_t{map.MaxX});
   for (int32_t y = firstRow; y <= lastRow; ++y)
-    for (int32_t x = map.MaxX; x >= 0; --x) {
+    for (int32_t x = lastX; x >= firstX; --x) {
       if (x == px && y == py) DrawPlayer();
       for (const TEnemy& e : Enemies)
         if (CellOf(e.X) == x && CellOf(e.Y) == y) DrawEnemy(e);

@@ -133,6 +133,29 @@ class GameScreen : public ::testing::Test {
     return n;
   }
 
+  // A map of `columns` x `rows` cells centred in the window, with pictures that have detail in
+  // every texel and items strewn over it, over a white clear colour.
+  void NoisyGround(int columns, int rows);
+  // Draws the frame at `scroll` cell by cell and then from the caches; says where they differ.
+  ::testing::AssertionResult CachedLikeCellByCell(const char* what, int scroll) {
+    TheMap.ScrollY = scroll;
+    UseDrawingCaches = false;
+    Draw();
+    const std::vector<uint8_t> cellByCell = frame_;
+    UseDrawingCaches = true;
+    Draw();
+    int differ = 0, firstX = -1, firstY = -1;
+    for (size_t i = 0; i < frame_.size(); i += 4)
+      if (std::memcmp(&frame_[i], &cellByCell[i], 3) != 0 && differ++ == 0) {
+        firstX = static_cast<int>(i / 4 % 800);
+        firstY = 599 - static_cast<int>(i / 4 / 800);
+      }
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << what << " at scroll " << scroll << ": " << differ << " pixels differ, the first at ("
+           << firstX << ", " << firstY << ")";
+  }
+
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::vector<uint8_t> frame_;
@@ -228,68 +251,97 @@ uint32_t Noise(int w, int h, bool alpha, uint32_t seed) {
   return UploadTexture(static_cast<uint16_t>(w), static_cast<uint16_t>(h), GL_RGBA, px.data());
 }
 
-// The ground drawn once and copied must leave exactly the pixels of drawing it cell by cell: at
-// every scroll position, after items are taken and placed, and at the last rows.
-TEST_F(GameScreen, CachedGroundLeavesTheSamePixelsAsCellByCell) {
+void GameScreen::NoisyGround(int columns, int rows) {
   glClearColor(1, 1, 1, 1);
-  TheMap.Tex[1] = Noise(112, 224, false, 1);  // the game's atlases are not a power of two
-  TheMap.Tex[48] = Noise(32, 32, true, 2);
-  TheMap.Tex[49] = Noise(32, 32, true, 3);
-  for (int i = 0; i < 5; ++i) BonusImages[i] = Noise(32, 32, true, 10 + i);
-  for (int x = 0; x < 28; ++x)
-    for (int y = 0; y < 31; ++y) {
+  TheMap.MaxX = static_cast<uint8_t>(columns - 1);
+  TheMap.MaxY = static_cast<uint8_t>(rows - 1);
+  TheMap.OffsetX = (800 - columns * 28) / 2;
+  TheMap.Cells.assign(columns, std::vector<TMapCell>(rows));
+  TheMap.Objects.assign(columns, std::vector<uint8_t>(rows, 0));
+  for (int x = 0; x < columns; ++x)
+    for (int y = 0; y < rows; ++y) {
+      TMapCell& c = TheMap.Cells[x][y];
+      c.TexSlot = 1;
+      c.TileCol = static_cast<uint8_t>(x % 4);
+      c.TileRow = static_cast<uint8_t>(y % 8);
       uint8_t& object = TheMap.Objects[x][y];
       object = (x + y) % 3 == 0 ? kObjPoint : kObjEmpty;
       if ((x * 7 + y) % 11 == 0) object = kObjSuperPoint;
       if ((x * 5 + y) % 13 == 0) object = kObjBonus;
     }
+  TheMap.Tex[1] = Noise(112, 224, false, 1);  // the game's atlases are not a power of two
+  TheMap.Tex[48] = Noise(32, 32, true, 2);
+  TheMap.Tex[49] = Noise(32, 32, true, 3);
+  for (int i = 0; i < 5; ++i) BonusImages[i] = Noise(32, 32, true, 10 + i);
+  TheMap.Tex[kTreeSlot] = Noise(64, 128, true, 4);
+}
+
+// The ground drawn once and copied must leave exactly the pixels of drawing it cell by cell: at
+// every scroll position, after items are taken and placed, and at the last rows.
+TEST_F(GameScreen, CachedGroundLeavesTheSamePixelsAsCellByCell) {
+  NoisyGround(28, 31);
   TheMap.Objects[5][7] = kObjSuperPoint;
   TheMap.Objects[6][7] = kObjBonus;
   TheMap.Objects[27][30] = kObjPoint;
   TheMap.Cells[9][9].Decoration = kDecorationTree;
-  TheMap.Tex[kTreeSlot] = Noise(64, 128, true, 4);
   Player.X = 4 * 28;
   Player.Y = 8 * 28 + 5;
 
-  auto same = [&](const char* what, int scroll) {
-    TheMap.ScrollY = scroll;
-    UseDrawingCaches = false;
-    Draw();
-    const std::vector<uint8_t> cellByCell = frame_;
-    UseDrawingCaches = true;
-    Draw();
-    int differ = 0, firstX = -1, firstY = -1;
-    for (size_t i = 0; i < frame_.size(); i += 4)
-      if (std::memcmp(&frame_[i], &cellByCell[i], 3) != 0 && differ++ == 0) {
-        firstX = static_cast<int>(i / 4 % 800);
-        firstY = 599 - static_cast<int>(i / 4 / 800);
-      }
-    if (differ == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << what << " at scroll " << scroll << ": " << differ << " pixels differ, the first at ("
-           << firstX << ", " << firstY << ")";
-  };
-  for (int scroll = 0; scroll <= 11 * 28; scroll += 3) EXPECT_TRUE(same("scrolling", scroll));
+  for (int scroll = 0; scroll <= 11 * 28; scroll += 3)
+    EXPECT_TRUE(CachedLikeCellByCell("scrolling", scroll));
 
   // Items taken and placed next to each other and at the maze's edges mend only their corner.
   TheMap.Objects[5][7] = kObjEmpty;
   TheMap.Objects[6][8] = kObjBonus;
   TheMap.Objects[0][0] = kObjSuperPoint;
   TheMap.Objects[27][29] = kObjBonus;
-  EXPECT_TRUE(same("after taking and placing", 0));
-  EXPECT_TRUE(same("after taking and placing", 11 * 28));
+  EXPECT_TRUE(CachedLikeCellByCell("after taking and placing", 0));
+  EXPECT_TRUE(CachedLikeCellByCell("after taking and placing", 11 * 28));
   BonusType = 3;
-  EXPECT_TRUE(same("after the bonus changed", 5));
+  EXPECT_TRUE(CachedLikeCellByCell("after the bonus changed", 5));
   // A new game puts back every item the last one took, hundreds at once.
   for (int x = 0; x < 28; ++x)
     for (int y = 0; y < 31; ++y)
       if ((x + y) % 3 == 1) TheMap.Objects[x][y] = kObjPoint;
-  EXPECT_TRUE(same("after a new game put the items back", 20));
+  EXPECT_TRUE(CachedLikeCellByCell("after a new game put the items back", 20));
   // A new level (other tiles) draws the whole ground again.
   TheMap.Cells[4][4].TileCol = 3;
-  EXPECT_TRUE(same("after a tile changed", 40));
+  EXPECT_TRUE(CachedLikeCellByCell("after a tile changed", 40));
   for (int i = 0; i < 5; ++i) BonusImages[i] = 0;
   BonusType = 0;
+  UseDrawingCaches = true;
+}
+
+// The largest level is far wider and taller than the window: the cache keeps only what is round
+// the view and draws the rows coming into it as the view scrolls, down, back up, by leaps, and
+// items change in view, beside it and far from it.
+TEST_F(GameScreen, CachedGroundOfTheLargestLevelFollowsTheView) {
+  NoisyGround(256, 256);
+  TheMap.Cells[128][40].Decoration = kDecorationTree;
+  Player.X = 128 * 28;
+  Player.Y = 30 * 28 + 5;
+  const int last = (256 - 20) * 28;
+  for (int scroll = 0; scroll <= last; scroll += 89)
+    EXPECT_TRUE(CachedLikeCellByCell("scrolling down", scroll));
+  EXPECT_TRUE(CachedLikeCellByCell("at the foot", last));
+  for (int scroll = last; scroll >= 0; scroll -= 67)
+    EXPECT_TRUE(CachedLikeCellByCell("scrolling up", scroll));
+  for (int scroll : {0, 3000, 29, 6000, 5990, 6020, 100})
+    EXPECT_TRUE(CachedLikeCellByCell("leaping", scroll));
+
+  // In view (scroll 100 shows rows 3 to 24) and just above and below it; far down, away from
+  // anything drawn; in the columns beside the window.
+  const struct {
+    int x, y;
+    uint8_t object;
+  } changes[] = {{128, 10, kObjBonus}, {120, 3, kObjEmpty},   {130, 2, kObjSuperPoint},
+                 {131, 25, kObjPoint}, {129, 200, kObjBonus}, {100, 10, kObjSuperPoint},
+                 {142, 12, kObjBonus}, {113, 12, kObjPoint}};
+  for (const auto& c : changes) TheMap.Objects[c.x][c.y] = c.object;
+  EXPECT_TRUE(CachedLikeCellByCell("after taking and placing", 100));
+  EXPECT_TRUE(CachedLikeCellByCell("after taking and placing", 60));
+  EXPECT_TRUE(CachedLikeCellByCell("after taking and placing", 200 * 28 - 300));
+  for (int i = 0; i < 5; ++i) BonusImages[i] = 0;
   UseDrawingCaches = true;
 }
 

@@ -286,6 +286,36 @@ TEST(ReplayPlay, PauseFreezesTheWorldAndShowsTheWord) {
   EXPECT_EQ(CountNear(LoadCapture("stunned"), 98, 565, 60, 25, kOrangeText), 0);
 }
 
+// The largest level the game takes, 256 x 256 cells: a new game starts at the foot of the maze
+// with the player in the middle column, and the view follows the player up it while points are
+// eaten.
+TEST(ReplayBigLevel, StartsScrollsAndIsPlayed) {
+  const auto game = LoadState("game");
+  EXPECT_EQ(Mismatches(game,
+                       {
+                           {"GameState", "6"},
+                           {"Score", "0"},
+                           {"Lives", "2"},
+                           {"Player.Cell", "128,250"},
+                           {"ScrollY", std::to_string((255 - 19) * 28)}  // the foot of the maze
+                       }),
+            "");
+  const auto climbing = LoadState("climbing");
+  EXPECT_EQ(Mismatches(climbing, {{"GameState", "6"}, {"RoundResult", "0"}, {"Lives", "2"}}), "");
+  EXPECT_EQ(climbing.at("Player.X"), game.at("Player.X"));
+  EXPECT_LT(Num(climbing, "Player.Y"), Num(game, "Player.Y") - 10 * 28);
+  EXPECT_LT(Num(climbing, "ScrollY"), Num(game, "ScrollY") - 5 * 28);
+  const int eaten = Num(game, "PointsLeft") - Num(climbing, "PointsLeft");
+  EXPECT_GT(eaten, 10);
+  EXPECT_GE(Num(climbing, "Score"), 10 * eaten);
+  // The ground is drawn (the ice-block and hedge walls are far from white), and the status bar.
+  for (const char* name : {"game", "climbing"}) {
+    const replay::Image picture = LoadCapture(name);
+    EXPECT_LT(MeanColour(picture, 0, 0, 800, 550).r, 230) << name;
+    EXPECT_GT(MeanColour(picture, 150, 565, 200, 30).g, 250) << name;
+  }
+}
+
 TEST(ReplayLifeLost, PictureThenEnterBringsThePlayerBack) {
   const auto lost = LoadState("lifelost");
   EXPECT_EQ(lost.at("RoundResult"), "1");

@@ -6,6 +6,9 @@ namespace {
 
 TPathMap Grid;
 int32_t GridWidth = 0, GridHeight = 0;
+// The cells the latest search reached: a search forgets only those, not the whole grid (16.7 M
+// cells in the largest maze, 134 MB to clear for each search).
+std::vector<TPathCell*> Reached;
 TStepCost CurrentCost = nullptr;
 
 constexpr size_t kWaveGrowth = 256;
@@ -58,6 +61,7 @@ void SetPathMapSize(int32_t width, int32_t height) {
   GridWidth = width > 0 ? width : 0;
   GridHeight = height > 0 ? height : 0;
   Grid.assign(size_t(GridHeight), std::vector<TPathCell>(size_t(GridWidth)));
+  Reached.clear();
 }
 
 const TPathMap& PathMap() {
@@ -77,11 +81,12 @@ void FindPath(TPathGroup& group, int32_t startColumn, int32_t startRow, int32_t 
 }
 
 void WaveSearch(int32_t startColumn, int32_t startRow, int32_t targetColumn, int32_t targetRow) {
-  for (auto& row : Grid)
-    for (TPathCell& cell : row) cell.steps = -1;
+  for (TPathCell* cell : Reached) cell->steps = -1;
+  Reached.clear();
   TPathCell* start = CellOf(startColumn, startRow);
   // A start outside the grid reaches nothing.
   if (!start) return;
+  Reached.push_back(start);
   TWave waves[2];
   TWave* current = &waves[0];
   TWave* next = &waves[1];
@@ -107,6 +112,7 @@ void WaveSearch(int32_t startColumn, int32_t startRow, int32_t targetColumn, int
       const TPathCell* from =
           CellOf(item.column - DirDX[item.direction], item.row - DirDY[item.direction]);
       cell->steps = (from ? from->steps : 0) + 1;
+      Reached.push_back(cell);
       cell->direction = item.direction;
       if (item.column == targetColumn && item.row == targetRow) {
         found = true;

@@ -105,6 +105,8 @@ TEST_F(PathFindTest, ShortestWaysAndTheirTies) {
 
 TEST_F(PathFindTest, StartOnTheTargetLeavesOnlyTheStartInTheGrid) {
   Use({"   ", "   ", "   "});
+  // An earlier search over the same grid reached every cell; none of that stays.
+  ASSERT_GT(Find(0, 0, 2, 2).count, 0);
   const TPathGroup g = Find(1, 1, 1, 1);
   ASSERT_EQ(g.count, 1);
   EXPECT_EQ(g.path[0], (TPathPoint{1, 1}));

@@ -31,6 +31,7 @@
 #include "sound_starts.h"
 #include "window_icon.h"
 #include "window_settings.h"
+#include "x_failure.h"
 
 namespace exgine {
 namespace {
@@ -600,6 +601,8 @@ Engine::Engine() : window_(*this), render_(*this) {
     std::fprintf(stderr, "exgine: SDL did not start: %s\n", SDL_GetError());
     std::exit(1);
   }
+  // After SDL's start, which puts its own handler in place.
+  CatchFatalXErrors(SDL_GetCurrentVideoDriver());
   // A scripted run plugs in only the controllers its script names.
   if (!harness_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "exgine: no game controllers: %s\n", SDL_GetError());
@@ -819,6 +822,8 @@ void Engine::Shutdown() {
   }
   for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   pads_.clear();
+  // After a fatal X error the window, its GL context and the X connection go with the process.
+  if (XFailed()) return;
   window_.Close();
   SDL_Quit();
 }
