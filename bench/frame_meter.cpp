@@ -1,4 +1,5 @@
-// frame_meter [--warmup S] [--seconds S] [--input COMMAND] PROGRAM [ARGS...]
+// frame_meter [--warmup S] [--seconds S] [--input COMMAND] [--latency KEY --presses N]
+//             PROGRAM [ARGS...]
 // Runs a program as a player would (no replay script) and measures it from outside: the time from
 // start to its first frame, then, after the input command (a shell command run once the first
 // frame is shown, with the program's pid in FRAME_METER_PID, e.g. xdotool keys that take a game
@@ -7,6 +8,14 @@
 // per cent of one core, from /proc/<pid>/stat) and its peak resident size (VmHWM). Frames are
 // counted at SDL_GL_SwapWindow by libswap_meter.so, preloaded into the program. Prints one line
 // of `name=value` pairs; stops the program with SIGTERM (SIGKILL if it will not go) at the end.
+//
+// With --latency, instead of the frame times: after the warm-up it presses KEY (an X key name,
+// e.g. p) N times through the XTest extension, each a random 250 to 450 ms after the last, so
+// presses fall at every phase of the frame and of the game's step, and each is let go 40 ms
+// later. A press counts from the moment it is sent to the X server to the return of the first
+// swap after the logic step that took it (the game tells the preloaded library which step that
+// is). Prints how many presses were shown and the 50th and 99th percentiles and the longest.
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -21,12 +30,17 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "swap_log.h"
+
+// From the XTest extension (libXtst), whose header is not installed with it.
+extern "C" int XTestFakeKeyEvent(Display* display, unsigned int keycode, Bool isPress,
+                                 unsigned long delay);
 
 namespace {
 
@@ -78,10 +92,50 @@ void Stop(pid_t pid) {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: frame_meter [--warmup S] [--seconds S] [--input COMMAND] PROGRAM [ARGS...]\n");
+  std::fprintf(stderr,
+               "usage: frame_meter [--warmup S] [--seconds S] [--input COMMAND] "
+               "[--latency KEY --presses N] PROGRAM [ARGS...]\n");
   return 2;
+}
+
+double Percentile(std::vector<double> v, double share) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * share))];
+}
+
+// Presses `key` `presses` times at random moments and returns, for each, the milliseconds from
+// sending it to the first marked swap after it; a press with no marked swap before the next one
+// is left out.
+std::vector<double> PressLatencies(const SwapLog* log, const char* key, int presses) {
+  std::vector<double> shown;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return shown;
+  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+  std::mt19937 rng(static_cast<unsigned>(NowNs()));
+  std::uniform_int_distribution<int> gapUs(250'000, 450'000);
+  std::vector<uint64_t> sent;
+  for (int i = 0; i < presses && code != 0; ++i) {
+    sent.push_back(NowNs());
+    XTestFakeKeyEvent(display, code, True, 0);
+    XFlush(display);
+    const int gap = gapUs(rng);
+    std::this_thread::sleep_for(std::chrono::microseconds(40'000));
+    XTestFakeKeyEvent(display, code, False, 0);
+    XFlush(display);
+    std::this_thread::sleep_for(std::chrono::microseconds(gap - 40'000));
+  }
+  XCloseDisplay(display);
+  const uint64_t marks =
+      std::min(__atomic_load_n(&log->shownCount, __ATOMIC_ACQUIRE), kShownLogCapacity);
+  const uint64_t* first = log->shownNs;
+  const uint64_t* last = log->shownNs + marks;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const uint64_t* mark = std::upper_bound(first, last, sent[i]);
+    if (mark == last || (i + 1 < sent.size() && *mark >= sent[i + 1])) continue;
+    shown.push_back((*mark - sent[i]) / 1e6);
+  }
+  return shown;
 }
 
 }  // namespace
@@ -89,6 +143,8 @@ int Usage() {
 int main(int argc, char** argv) {
   double warmup = 2, seconds = 10;
   const char* input = nullptr;
+  const char* latencyKey = nullptr;
+  int presses = 0;
   int first = 1;
   for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
     if (std::strcmp(argv[first], "--warmup") == 0)
@@ -97,10 +153,14 @@ int main(int argc, char** argv) {
       seconds = std::atof(argv[first + 1]);
     else if (std::strcmp(argv[first], "--input") == 0)
       input = argv[first + 1];
+    else if (std::strcmp(argv[first], "--latency") == 0)
+      latencyKey = argv[first + 1];
+    else if (std::strcmp(argv[first], "--presses") == 0)
+      presses = std::atoi(argv[first + 1]);
     else
       return Usage();
   }
-  if (first >= argc || seconds <= 0) return Usage();
+  if (first >= argc || seconds <= 0 || (latencyKey && presses <= 0)) return Usage();
   const fs::path program = fs::absolute(argv[first]);
   const fs::path shim = fs::canonical("/proc/self/exe").parent_path() / "libswap_meter.so";
 
@@ -148,6 +208,17 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
 
+  if (latencyKey) {
+    const std::vector<double> shown = PressLatencies(log, latencyKey, presses);
+    if (Exited(pid)) return fail("exited during the run");
+    Stop(pid);
+    std::printf("presses=%d shown=%zu p50_ms=%.1f p99_ms=%.1f max_ms=%.1f\n", presses, shown.size(),
+                Percentile(shown, 0.5), Percentile(shown, 0.99), Percentile(shown, 1.0));
+    munmap(mapped, sizeof(SwapLog));
+    unlink(logPath);
+    return 0;
+  }
+
   const uint64_t c0 = swaps(), t0 = NowNs();
   const long long u0 = CpuTicks(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -159,13 +230,10 @@ int main(int argc, char** argv) {
 
   std::vector<double> frame;
   for (uint64_t i = c0 + 1; i < c1; ++i) frame.push_back((log->ns[i] - log->ns[i - 1]) / 1e6);
-  double mean = 0, p99 = 0;
-  if (!frame.empty()) {
-    for (double f : frame) mean += f;
-    mean /= frame.size();
-    std::sort(frame.begin(), frame.end());
-    p99 = frame[std::min(frame.size() - 1, static_cast<size_t>(frame.size() * 0.99))];
-  }
+  double mean = 0;
+  for (double f : frame) mean += f;
+  if (!frame.empty()) mean /= frame.size();
+  const double p99 = Percentile(frame, 0.99);
   const double cpu = 100.0 * (u1 - u0) / sysconf(_SC_CLK_TCK) / ((t1 - t0) / 1e9);
   std::printf("frames=%llu first_ms=%.1f mean_ms=%.2f p99_ms=%.2f rss_kb=%ld cpu_pct=%.1f\n",
               static_cast<unsigned long long>(c1 - c0), firstMs, mean, p99, rss, cpu);

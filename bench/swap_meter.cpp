@@ -1,6 +1,8 @@
 // Loaded into a program with LD_PRELOAD by frame_meter: notes the moment each SDL_GL_SwapWindow
 // returns, in a file frame_meter maps too, so frames are counted where they reach the screen
-// without the program's help.
+// without the program's help. The one thing the program says: that a logic step has just taken a
+// fresh press (swap_meter_input_taken, found by desktop::NoteInputTaken), so the swap after it is
+// noted apart as the first to show that press.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -36,7 +38,20 @@ Swap RealSwap() {
   return sdl ? reinterpret_cast<Swap>(dlsym(sdl, "SDL_GL_SwapWindow")) : nullptr;
 }
 
+// Appends `ns` to a list of the log; the count goes up only once the time is in place.
+void Append(uint64_t& count, uint64_t* times, uint64_t capacity, uint64_t ns) {
+  const uint64_t n = __atomic_load_n(&count, __ATOMIC_RELAXED);
+  if (n < capacity) times[n] = ns;
+  __atomic_store_n(&count, n + 1, __ATOMIC_RELEASE);
+}
+
+bool inputTaken = false;
+
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) void swap_meter_input_taken() {
+  inputTaken = true;
+}
 
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   static const Swap real = RealSwap();
@@ -46,8 +61,7 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const uint64_t ns = static_cast<uint64_t>(now.tv_sec) * 1000000000u + now.tv_nsec;
-  const uint64_t n = __atomic_load_n(&log->count, __ATOMIC_RELAXED);
-  if (n < kSwapLogCapacity) log->ns[n] = ns;
-  // The count goes up only once the time is in place.
-  __atomic_store_n(&log->count, n + 1, __ATOMIC_RELEASE);
+  Append(log->count, log->ns, kSwapLogCapacity, ns);
+  if (inputTaken) Append(log->shownCount, log->shownNs, kShownLogCapacity, ns);
+  inputTaken = false;
 }

@@ -1,5 +1,7 @@
 #include "pacing.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <thread>
 
@@ -71,6 +73,15 @@ double TakeSwapMs() {
 void SleepMs(double ms) {
   if (ms <= 0.0) return;
   std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+}
+
+bool RestUntilEvent(double ms) {
+  if (ms <= 0.0) return false;
+  // SDL waits in whole milliseconds; the part of one left over is slept.
+  const int whole = static_cast<int>(ms);
+  if (whole > 0 && SDL_WaitEventTimeout(nullptr, whole) == 1) return true;
+  SleepMs(ms - whole);
+  return false;
 }
 
 }  // namespace desktop

@@ -45,4 +45,9 @@ double TakeSwapMs();
 // Sleeps the calling thread (never spins); does nothing for 0 or less.
 void SleepMs(double ms);
 
+// Rests like SleepMs, but comes back as soon as an event is waiting in SDL's queue (left there for
+// the loop to take): true when it did. A loop rests this way after its frame, so that a key
+// pressed meanwhile is taken at once and its frame need not wait out the rest of the period.
+bool RestUntilEvent(double ms);
+
 }  // namespace desktop

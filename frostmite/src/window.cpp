@@ -3,12 +3,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "config.h"
 #include "gamelog.h"
+#include "input_probe.h"
 #include "map.h"
 #include "pacing.h"
 #include "random.h"
@@ -324,7 +326,13 @@ void SetVSync(int mode) {
   }
 }
 
+bool PressWaiting() {
+  return std::find(std::begin(pressedSinceStep), std::end(pressedSinceStep), true) !=
+         std::end(pressedSinceStep);
+}
+
 void InputStepDone() {
+  if (PressWaiting()) desktop::NoteInputTaken();
   for (int k = 0; k < kKeyCount; ++k) {
     if (releaseAfterStep[k]) Keys[k] = false;
     releaseAfterStep[k] = pressedSinceStep[k] = false;
@@ -418,35 +426,49 @@ uint32_t RunDueSteps(uint32_t now, uint32_t& lastStepTime, uint32_t stepMs,
 }
 
 double (*FrameClockMs)() = platform::ClockMs;
-void (*FrameSleep)(double ms) = desktop::SleepMs;
 
-void StepAndDrawPaced(desktop::FramePacer& pacer, const std::function<void()>& stepsAndFrame) {
+double StepAndDrawPaced(desktop::FramePacer& pacer, const std::function<void()>& stepsAndFrame) {
   const double start = FrameClockMs();
   stepsAndFrame();
   const double end = FrameClockMs();
-  FrameSleep(pacer.AfterSwap(end, end - start, desktop::TakeSwapMs()));
+  return end + pacer.AfterSwap(end, end - start, desktop::TakeSwapMs());
+}
+
+double RestBeforeFrame(double nextFrameMs, int32_t stepDueInMs) {
+  const double rest = nextFrameMs - FrameClockMs();
+  return PressWaiting() ? std::min(rest, static_cast<double>(stepDueInMs)) : rest;
 }
 
 int MainLoop() {
   // Under the harness time is virtual and nothing may wait on it.
   desktop::FramePacer pacer(VSync && !UnderHarness(), DisplayRefreshHz());
   Msg msg;
+  double nextFrameMs = 0.0;
   for (;;) {
     // One message per pass; a pass that handled one draws nothing.
     if (PeekMessage(msg)) {
       if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
       TranslateMessage(msg);
       DispatchMessage(msg);
-    } else {
-      StepAndDrawPaced(pacer, [] {
-        const uint32_t now = static_cast<uint32_t>(GetTimeMs());
-        RunDueSteps(now, LastStepTime, FrameStepMs, [] {
-          UpdateStep();
-          InputStepDone();
-        });
-        DrawFrame();
-      });
+      continue;
     }
+    // Between frames the loop rests, waking for each message; a press cuts the rest short to the
+    // step that takes it.
+    const int32_t stepDueIn =
+        static_cast<int32_t>(LastStepTime + FrameStepMs - static_cast<uint32_t>(GetTimeMs()));
+    const double rest = RestBeforeFrame(nextFrameMs, stepDueIn);
+    if (rest > 0.0) {
+      desktop::RestUntilEvent(rest);
+      continue;
+    }
+    nextFrameMs = StepAndDrawPaced(pacer, [] {
+      const uint32_t now = static_cast<uint32_t>(GetTimeMs());
+      RunDueSteps(now, LastStepTime, FrameStepMs, [] {
+        UpdateStep();
+        InputStepDone();
+      });
+      DrawFrame();
+    });
   }
 }
 

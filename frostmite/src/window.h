@@ -62,6 +62,8 @@ void ReleaseResources();
 uint32_t RunDueSteps(uint32_t now, uint32_t& lastStepTime, uint32_t stepMs,
                      const std::function<void()>& step);
 
+// A key or button went down that no logic step has seen yet.
+bool PressWaiting();
 // After each logic step: presses released before the step saw them are let go now.
 void InputStepDone();
 // The player went to another window (or minimised this one) / came back: play pauses with the
@@ -72,12 +74,16 @@ void BackAtTheWindow();
 // settings file.
 void ToggleFullScreen();
 
-// The clock and the sleep frames are paced with; tests put their own here.
+// The clock frames are paced with; tests put their own here.
 extern double (*FrameClockMs)();
-extern void (*FrameSleep)(double ms);
-// Runs one pass's steps and frame, then sleeps as long as `pacer` says: when vertical sync was
-// asked for and the swap did not wait for the display, frames come at the display's rate.
-void StepAndDrawPaced(desktop::FramePacer& pacer, const std::function<void()>& stepsAndFrame);
+// Runs one pass's steps and frame and returns when, on FrameClockMs, the next frame is due as
+// `pacer` says: when vertical sync was asked for and the swap did not wait for the display,
+// frames come at the display's rate.
+double StepAndDrawPaced(desktop::FramePacer& pacer, const std::function<void()>& stepsAndFrame);
+// How long the loop still rests before the frame due at `nextFrameMs`: less when a press is
+// waiting and the step that will take it is due sooner (in `stepDueInMs`), so the frame that
+// shows the press comes as soon as its step, not up to a period after it.
+double RestBeforeFrame(double nextFrameMs, int32_t stepDueInMs);
 
 // Shows the error box and ends the program cleanly: what was set up is released first.
 [[noreturn]] void FatalError(const std::string& text);

@@ -85,31 +85,27 @@ struct PacedRun {
   double slept = 0.0;
 };
 double fakeClockMs = 0.0;
-PacedRun* currentRun = nullptr;
 
 PacedRun RunPaced(bool vsync, double drawMs, double swapMs) {
   PacedRun run;
-  currentRun = &run;
   fakeClockMs = 1000.0;
   FrameClockMs = [] { return fakeClockMs; };
-  FrameSleep = [](double ms) {
-    if (ms <= 0.0) return;
-    ++currentRun->sleeps;
-    currentRun->slept += ms;
-    fakeClockMs += ms;
-  };
   desktop::FramePacer pacer(vsync, 60.0);
   uint32_t last = 1000;
   while (fakeClockMs < 3000.0) {
-    StepAndDrawPaced(pacer, [&] {
+    const double next = StepAndDrawPaced(pacer, [&] {
       RunDueSteps(static_cast<uint32_t>(fakeClockMs), last, 25, [&] { ++run.steps; });
       fakeClockMs += drawMs + swapMs;
       desktop::NoteSwapMs(swapMs);
       ++run.frames;
     });
+    if (next > fakeClockMs) {
+      ++run.sleeps;
+      run.slept += next - fakeClockMs;
+      fakeClockMs = next;
+    }
   }
   FrameClockMs = platform::ClockMs;
-  FrameSleep = desktop::SleepMs;
   return run;
 }
 
@@ -216,6 +212,32 @@ TEST_F(WindowInput, TapsShorterThanAStepActOnce) {
     Send(c.up, c.wParam);
     EXPECT_FALSE(Keys[c.flag]) << c.flag;
   }
+}
+
+// Between frames the loop rests to the next one, 16 ms away here; a press no step has seen yet
+// cuts the rest to the step that will take it, never lengthens it, and only until that step.
+TEST_F(WindowInput, APressCutsTheRestBetweenFramesToItsStep) {
+  fakeClockMs = 500.0;
+  FrameClockMs = [] { return fakeClockMs; };
+  const struct {
+    const char* name;
+    bool press;
+    int32_t stepDueIn;
+    double rest;
+  } cases[] = {
+      {"no press: the whole rest", false, 5, 16.0},
+      {"a press, its step due first", true, 5, 5.0},
+      {"a press, its step already due", true, -3, -3.0},
+      {"a press, its step due after the frame", true, 30, 16.0},
+  };
+  for (const auto& c : cases) {
+    if (c.press) Send(WM_KEYDOWN, 0x50);
+    EXPECT_EQ(RestBeforeFrame(516.0, c.stepDueIn), c.rest) << c.name;
+    InputStepDone();  // the step took it
+    EXPECT_EQ(RestBeforeFrame(516.0, c.stepDueIn), 16.0) << c.name;
+    Send(WM_KEYUP, 0x50);
+  }
+  FrameClockMs = platform::ClockMs;
 }
 
 TEST_F(WindowInput, MousePositionIsTakenUnsigned) {

@@ -81,6 +81,33 @@ TEST(Taps, LosingTheFocusLetsGoWithoutATap) {
   EXPECT_FALSE(in.ButtonDown(2));
 }
 
+// What ends the loop's rest between frames: a key or button going down that no update has seen.
+// A key already held (or a repeat), a let-go, or the mouse moving is nothing to hurry for.
+TEST(Taps, OnlyAPressNoUpdateHasSeenIsFresh) {
+  const struct {
+    const char* name;
+    void (*act)(Input&);
+    bool fresh;
+  } cases[] = {
+      {"nothing", [](Input&) {}, false},
+      {"a key goes down", [](Input& in) { in.SetKey(kP, true); }, true},
+      {"a tap", [](Input& in) { in.SetKey(kP, true), in.SetKey(kP, false); }, true},
+      {"a button goes down", [](Input& in) { in.SetButton(1, true); }, true},
+      {"the held key again", [](Input& in) { in.SetKey(kW, true); }, false},
+      {"the held key let go", [](Input& in) { in.SetKey(kW, false); }, false},
+      {"the mouse moves", [](Input& in) { in.MoveMouse(10, 20); }, false},
+  };
+  for (const auto& c : cases) {
+    Input in;
+    in.SetKey(kW, true);
+    in.EndUpdate();  // W has been seen held
+    c.act(in);
+    EXPECT_EQ(in.FreshPress(), c.fresh) << c.name;
+    in.EndUpdate();
+    EXPECT_FALSE(in.FreshPress()) << c.name;
+  }
+}
+
 SDL_Event PadButtonEvent(SDL_GameControllerButton b, bool down) {
   SDL_Event ev{};
   ev.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;

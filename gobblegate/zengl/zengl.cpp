@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "decoders.h"
+#include "input_probe.h"
 #include "letterbox.h"
 #include "picture.h"
 #include "replay.h"
@@ -740,6 +741,17 @@ void PumpStreams() {
   }
 }
 
+// Rests until the next frame is due. Events are taken as they come meanwhile; a key or button
+// that goes down ends the rest, so the frame showing it is drawn at once, not up to a period later.
+void RestAfterFrame(zgl::FrameClock& clock) {
+  const double now = NowMs();
+  const double until = now + clock.AfterSwap(now, desktop::TakeSwapMs());
+  for (double rest = until - now; desktop::RestUntilEvent(rest); rest = until - NowMs()) {
+    PollEvents();
+    if (!E().running || E().input.FreshPress()) return;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -794,6 +806,7 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
     if (e.soundOn) PumpStreams();
     const double elapsed = clock.StartFrame(NowMs());
     if (e.update) e.update(elapsed);
+    if (e.input.FreshPress()) desktop::NoteInputTaken();
     e.input.EndUpdate();
     if (!e.running) break;
     BeginFrame();
@@ -806,7 +819,7 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
     }
     ShowFrame();
     // The replay clock is virtual: nothing is gained by waiting on it.
-    if (!replay::Active()) desktop::SleepMs(clock.AfterSwap(NowMs(), desktop::TakeSwapMs()));
+    if (!replay::Active()) RestAfterFrame(clock);
   }
   if (e.exit) e.exit();
   for (auto& s : e.sounds) {

@@ -99,6 +99,13 @@ bool Input::ButtonClick(int button) const {
   return button >= 0 && button < kButtons && clicked_[button];
 }
 
+bool Input::FreshPress() const {
+  auto any = [](const auto& flags) {
+    return std::find(flags.begin(), flags.end(), true) != flags.end();
+  };
+  return any(downSinceUpdate_) || any(buttonDownSinceUpdate_);
+}
+
 void Input::EndUpdate() {
   tapped_.fill(false);
   downSinceUpdate_.fill(false);

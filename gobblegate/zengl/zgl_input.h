@@ -50,6 +50,8 @@ class Input {
   int MouseX() const { return mouseX_; }
   int MouseY() const { return mouseY_; }
 
+  // A key or button went down since the last update: the next update is the first to see it.
+  bool FreshPress() const;
   // The game's update has read this frame's input: taps stop reading as held.
   void EndUpdate();
   // Everything `sources` holds goes up without counting as a tap (focus lost, pad unplugged).

@@ -22,6 +22,7 @@
 #include "codecs.h"
 #include "font.h"
 #include "input.h"
+#include "input_probe.h"
 #include "main_loop.h"
 #include "mixer.h"
 #include "paths.h"
@@ -788,13 +789,15 @@ class EngineLoop final : public MainLoop {
     // The update reads the keys as they stood at its own moment.
     g_keys.ApplyUntil(dueMs);
     if (engine_.update_) engine_.update_();
+    if (g_keys.Pressed()) desktop::NoteInputTaken();
     g_keys.UpdateDone();
   }
   double Frame() override {
     engine_.Frame();
     return desktop::TakeSwapMs();
   }
-  void Sleep(double ms) override { desktop::SleepMs(ms); }
+  bool RestUntilEvent(double ms) override { return desktop::RestUntilEvent(ms); }
+  uint64_t NextPressMs() override { return g_keys.NextPressMs(); }
   bool Stopped() override { return engine_.quit_; }
 
   Engine& engine_;

@@ -1,5 +1,8 @@
 #include "input.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace exgine {
 namespace {
 // Half way: a stick resting a little off centre, or brushed in passing, must not steer.
@@ -88,6 +91,16 @@ void Keys::Feed(const SDL_Event& e, uint64_t timeMs) {
     case SDL_CONTROLLERAXISMOTION: PadAxis(timeMs, e.caxis.axis, e.caxis.value); break;
     default: break;
   }
+}
+
+bool Keys::Pressed() const {
+  return std::find(pressed_.begin(), pressed_.end(), true) != pressed_.end();
+}
+
+uint64_t Keys::NextPressMs() const {
+  for (const Change& c : queue_)
+    if (c.kind != Kind::PadGone && c.value != 0) return c.timeMs;
+  return UINT64_MAX;
 }
 
 void Keys::ApplyUntil(uint64_t timeMs) {

@@ -41,6 +41,11 @@ class Keys {
   void ApplyUntil(uint64_t timeMs);
   // After that update: presses it has seen are no longer held for it.
   void UpdateDone() { pressed_.fill(false); }
+  // The update just applied took a key or button pressed since the one before.
+  bool Pressed() const;
+  // When the first press no update has taken yet happened (on the loop's clock); UINT64_MAX
+  // when none is waiting.
+  uint64_t NextPressMs() const;
   // Held now, or pressed since the last update.
   bool Down(SDL_Scancode key) const;
 

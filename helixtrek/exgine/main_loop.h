@@ -1,8 +1,11 @@
 // The engine's loop, apart from the window so that it can be run on a made-up clock: events, the
-// fixed-rate updates that have come due, one frame, then a sleep when the display's swap did not
-// hold the frame back itself. Updates keep their own rate whatever the frame rate is.
+// fixed-rate updates that have come due, one frame, then a rest when the display's swap did not
+// hold the frame back itself. Updates keep their own rate whatever the frame rate is. A key
+// pressed during the rest ends it at the update that takes the key, so the frame showing the
+// press follows that update at once instead of up to a period later.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "pacing.h"
@@ -31,7 +34,7 @@ class MainLoop {
       // A virtual clock only moves by frames; sleeping would just slow the run down.
       if (VirtualClock()) continue;
       const double end = ClockMs();
-      Sleep(pacer_.AfterSwap(end, end - start, swapMs));
+      Rest(ticks, end + pacer_.AfterSwap(end, end - start, swapMs));
     }
   }
 
@@ -46,10 +49,25 @@ class MainLoop {
   // Draws and shows one frame (the buffer swap included); returns how many milliseconds the swap
   // call itself took.
   virtual double Frame() = 0;
-  virtual void Sleep(double ms) = 0;
+  // Rests up to `ms`; true when an event came first (left for Pump to take).
+  virtual bool RestUntilEvent(double ms) = 0;
+  // When the first key pressed and not yet taken by an update happened; UINT64_MAX for none.
+  virtual uint64_t NextPressMs() = 0;
   virtual bool Stopped() = 0;
 
  private:
+  // Until `untilMs`, events are taken as they come; a press waiting for its update, whether it
+  // came during the rest or before it, brings the end forward to that update.
+  void Rest(const TickClock& ticks, double untilMs) {
+    for (double now = ClockMs();; now = ClockMs()) {
+      const uint64_t press = NextPressMs();
+      if (press != UINT64_MAX)
+        untilMs = std::min(untilMs, static_cast<double>(ticks.FirstDueAtOrAfter(press)));
+      if (now >= untilMs || !RestUntilEvent(untilMs - now)) return;
+      Pump();
+    }
+  }
+
   int rate_;
   desktop::FramePacer pacer_;
 };

@@ -18,14 +18,23 @@ class TickClock {
     return total > done_ ? total - done_ : 0;
   }
   // The moment the next update stands for: the first millisecond at which it is due.
-  uint64_t NextDueMs() const {
-    const uint64_t n = (done_ + 1) * 1000;
-    return startMs_ + (n + static_cast<uint64_t>(rate_) - 1) / static_cast<uint64_t>(rate_);
+  uint64_t NextDueMs() const { return DueMsOf(done_ + 1); }
+  // The moment of the first update still to run that stands for `ms` or later: the one that
+  // takes a key pressed at `ms`.
+  uint64_t FirstDueAtOrAfter(uint64_t ms) const {
+    uint64_t n = done_ + 1;
+    while (DueMsOf(n) < ms) ++n;
+    return DueMsOf(n);
   }
   void Ran() { ++done_; }
   uint64_t Done() const { return done_; }
 
  private:
+  // The first millisecond at which the `n`th update is due.
+  uint64_t DueMsOf(uint64_t n) const {
+    const uint64_t r = static_cast<uint64_t>(rate_);
+    return startMs_ + (n * 1000 + r - 1) / r;
+  }
   int rate_;
   uint64_t startMs_;
   uint64_t done_ = 0;

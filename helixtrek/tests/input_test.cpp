@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,25 +19,35 @@
 
 namespace {
 
-// A display at 60 Hz; the swap either waits for its next refresh or returns at once.
+// A display at 60 Hz; the swap either waits for its next refresh or returns at once. Keys are
+// pressed at the moments in `presses` (whole milliseconds, in order), reach the loop's queue when
+// it next pumps, and are taken by the first update due at or after them; `shownAfter` holds, for
+// each press, the time from it to the end of the first frame drawn after the update that took it.
 class FakeLoop final : public exgine::MainLoop {
  public:
-  FakeLoop(bool vsyncAsked, bool swapWaits, double drawMs)
-      : MainLoop(100, vsyncAsked, 60.0), swapWaits_(swapWaits), drawMs_(drawMs) {}
+  FakeLoop(bool vsyncAsked, bool swapWaits, double drawMs, std::vector<uint64_t> presses = {})
+      : MainLoop(100, vsyncAsked, 60.0),
+        swapWaits_(swapWaits),
+        drawMs_(drawMs),
+        presses_(std::move(presses)) {}
 
   double now = 0;
   int frames = 0;
   double slept = 0;
   std::vector<uint64_t> dues;
   std::vector<double> calledAt;
+  std::vector<double> shownAfter;
 
  private:
   double ClockMs() override { return now; }
   bool VirtualClock() override { return false; }
-  void Pump() override {}
+  void Pump() override {
+    while (pumped_ < presses_.size() && presses_[pumped_] <= now) ++pumped_;
+  }
   void Update(uint64_t dueMs) override {
     dues.push_back(dueMs);
     calledAt.push_back(now);
+    while (taken_ < pumped_ && presses_[taken_] <= dueMs) ++taken_;
   }
   double Frame() override {
     now += drawMs_;
@@ -46,16 +57,28 @@ class FakeLoop final : public exgine::MainLoop {
       now = std::ceil(now / period) * period;
     }
     ++frames;
+    while (shownAfter.size() < taken_) shownAfter.push_back(now - presses_[shownAfter.size()]);
     return now - swapStart;
   }
-  void Sleep(double ms) override {
+  bool RestUntilEvent(double ms) override {
+    const double until = now + ms;
+    if (pumped_ < presses_.size() && presses_[pumped_] < until) {
+      const double woken = std::max(now, static_cast<double>(presses_[pumped_]));
+      slept += woken - now;
+      now = woken;
+      return true;
+    }
     slept += ms;
-    now += ms;
+    now = until;
+    return false;
   }
+  uint64_t NextPressMs() override { return taken_ < pumped_ ? presses_[taken_] : UINT64_MAX; }
   bool Stopped() override { return now >= 10000; }
 
   bool swapWaits_;
   double drawMs_;
+  std::vector<uint64_t> presses_;
+  size_t pumped_ = 0, taken_ = 0;
 };
 
 TEST(MainLoop, DrawsAtTheRefreshRateWhetherTheSwapWaitsOrNotAndUpdatesKeepTheirRate) {
@@ -91,6 +114,33 @@ TEST(MainLoop, DrawsAtTheRefreshRateWhetherTheSwapWaitsOrNotAndUpdatesKeepTheirR
       ASSERT_EQ(loop.dues[i], 10 * (i + 1)) << i;
       ASSERT_GE(loop.calledAt[i], static_cast<double>(loop.dues[i])) << i;
     }
+  }
+}
+
+// With a swap that returns at once (the loop rests between frames), keys pressed at every phase
+// of the frame and of the update: the frame showing each comes right after the update that takes
+// it (at most an update and a frame's drawing after the press, or a frame more when the press
+// came while one was being drawn), not up to a display period later; and pressing neither adds
+// frames nor moves the updates.
+TEST(MainLoop, APressIsShownByTheFrameRightAfterTheUpdateThatTakesIt) {
+  std::vector<uint64_t> presses;
+  for (uint64_t t = 203; t < 9900; t += 97) presses.push_back(t);  // 97 ms: every phase
+  const struct {
+    const char* name;
+    double drawMs, maxMs;
+  } cases[] = {
+      {"light frames", 2, 10 + 2},
+      {"heavy frames", 9, 10 + 9 + 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLoop loop(true, false, c.drawMs, presses);
+    loop.Run();
+    ASSERT_EQ(loop.shownAfter.size(), presses.size());
+    EXPECT_LE(*std::max_element(loop.shownAfter.begin(), loop.shownAfter.end()), c.maxMs);
+    EXPECT_GE(loop.frames, 597);
+    EXPECT_LE(loop.frames, 603);
+    for (size_t i = 0; i < loop.dues.size(); ++i) ASSERT_EQ(loop.dues[i], 10 * (i + 1)) << i;
   }
 }
 
