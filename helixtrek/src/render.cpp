@@ -342,9 +342,13 @@ void DrawEnemies() {
 }
 
 void DrawSparkers() {
+  // An emitter's halves stand 37 pixels either side of its middle, 32 a side, and its bolt is at
+  // most 64 x 16: nothing of one farther than this from the picture can show.
+  constexpr float kReach = 96;
   Blend(1);
   for (const Sparker& s : Sparkers) {
     const float cx = ScreenX(s.x), cy = ScreenY(s.y);
+    if (cx < -kReach || cx > 1024 + kReach || cy < -kReach || cy > 768 + kReach) continue;
     if (!s.turned) {
       Tint();
       DrawSprite(Tex(txSparker), 5, cx - 37, cy, 32, 32, 0);
@@ -367,6 +371,8 @@ void DrawSparkers() {
       Blend(1);
     }
   }
+  // Each emitter drawn ends in white; so does the loop, when emitters were left out.
+  if (!Sparkers.empty()) White();
 }
 
 void DrawBonus() {
