@@ -28,8 +28,18 @@ struct Game {
 };
 
 const Game kGames[] = {
-    {"frostmite", "Frostmite", {"Options.ini", "data/levels/001.map", "data/mylogo.png"}, "GameState", "1"},
-    {"gobblegate", "Gobblegate", {"Data/Engine/ZenGL.so", "Data/Maps/menu.bmp"}, "state", "menu"},
+    {"frostmite",
+     "Frostmite",
+     {"Options.ini", "data/levels/001.map", "data/mylogo.png", "locale/en/LC_MESSAGES/frostmite.mo",
+      "data/gfx/en/Win.png"},
+     "GameState",
+     "1"},
+    {"gobblegate",
+     "Gobblegate",
+     {"Data/Engine/ZenGL.so", "Data/Maps/menu.bmp", "locale/en/LC_MESSAGES/gobblegate.mo",
+      "Data/Voice/en/1.wav"},
+     "state",
+     "menu"},
     {"helixtrek", "Helixtrek", {"cr.scd"}, "game_state", "1"},
 };
 
