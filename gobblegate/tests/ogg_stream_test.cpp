@@ -1,12 +1,12 @@
 // Music decoded a piece at a time must be the music decoded whole, piece sizes and going back to
 // the start notwithstanding.
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "ogg_vorbis.h"
 #include "zgl_ogg.h"
 
 namespace zgl {
@@ -59,51 +59,11 @@ TEST(OggStream, RewindStartsAgainFromTheFirstSample) {
 
 // A short tone in `channels` channels, encoded as any Ogg Vorbis file would be.
 std::vector<uint8_t> Tone(int channels) {
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  EXPECT_EQ(vorbis_encode_init_vbr(&vi, channels, 22050, 0.1f), 0);
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 1);
-  std::vector<uint8_t> out;
-  auto put = [&](const ogg_page& og) {
-    out.insert(out.end(), og.header, og.header + og.header_len);
-    out.insert(out.end(), og.body, og.body + og.body_len);
-  };
-  ogg_packet h, hc, hcode;
-  vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hcode);
-  ogg_stream_packetin(&os, &h);
-  ogg_stream_packetin(&os, &hc);
-  ogg_stream_packetin(&os, &hcode);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og)) put(og);
   const int frames = 2205;
-  float** buf = vorbis_analysis_buffer(&vd, frames);
+  std::vector<std::vector<float>> pcm(channels, std::vector<float>(frames));
   for (int c = 0; c < channels; ++c)
-    for (int i = 0; i < frames; ++i) buf[c][i] = 0.3f * std::sin(float(i) * 0.125f * float(c + 1));
-  vorbis_analysis_wrote(&vd, frames);
-  vorbis_analysis_wrote(&vd, 0);
-  ogg_packet op;
-  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-    vorbis_analysis(&vb, nullptr);
-    vorbis_bitrate_addblock(&vb);
-    while (vorbis_bitrate_flushpacket(&vd, &op)) {
-      ogg_stream_packetin(&os, &op);
-      while (ogg_stream_pageout(&os, &og)) put(og);
-    }
-  }
-  while (ogg_stream_flush(&os, &og)) put(og);
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+    for (int i = 0; i < frames; ++i) pcm[c][i] = 0.3f * std::sin(float(i) * 0.125f * float(c + 1));
+  return gobblegate_tools::EncodeOggVorbis(pcm, 22050, 0.1f, 1, "");
 }
 
 // A real Ogg Vorbis file of more channels than the engine plays is said to be that, not damage.

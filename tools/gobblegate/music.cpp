@@ -1,8 +1,6 @@
 // Composes Gobblegate's three looping laboratory tracks and encodes them as Ogg Vorbis into
 // Data/Music/. Each stream gets a fixed serial number, so the build makes the same files every
 // time. Usage: gobblegate_music <game folder>
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ogg_vorbis.h"
 #include "synth.h"
 #include "writers.h"
 
@@ -146,67 +145,14 @@ void EncodeOgg(const std::string& path, const Stereo& pcm, uint32_t serial) {
   for (size_t i = 0; i < pcm.l.size(); ++i)
     peak = std::max({peak, std::fabs(pcm.l[i]), std::fabs(pcm.r[i])});
   const float gain = peak > 0 ? 0.85f / peak : 0;
-
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 2, kRate, 0.3f) != 0) throw std::runtime_error("vorbis init");
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "TITLE", "Gobblegate laboratory");
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, static_cast<int>(serial));
-  writers::Bytes out;
-  auto put = [&](const ogg_page& og) {
-    out.insert(out.end(), og.header, og.header + og.header_len);
-    out.insert(out.end(), og.body, og.body + og.body_len);
-  };
-  ogg_packet h, hc, hcode;
-  vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hcode);
-  ogg_stream_packetin(&os, &h);
-  ogg_stream_packetin(&os, &hc);
-  ogg_stream_packetin(&os, &hcode);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og)) put(og);
-
-  const size_t chunk = 4096;
-  size_t pos = 0;
-  bool eos = false;
-  while (!eos) {
-    size_t count = std::min(chunk, pcm.l.size() - pos);
-    if (count > 0) {
-      float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(count));
-      for (size_t i = 0; i < count; ++i) {
-        buf[0][i] = pcm.l[pos + i] * gain;
-        buf[1][i] = pcm.r[pos + i] * gain;
-      }
-      vorbis_analysis_wrote(&vd, static_cast<int>(count));
-      pos += count;
-    } else {
-      vorbis_analysis_wrote(&vd, 0);
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet op;
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        while (ogg_stream_pageout(&os, &og)) {
-          put(og);
-          if (ogg_page_eos(&og)) eos = true;
-        }
-      }
-    }
+  std::vector<std::vector<float>> channels{std::vector<float>(pcm.l.size()),
+                                           std::vector<float>(pcm.r.size())};
+  for (size_t i = 0; i < pcm.l.size(); ++i) {
+    channels[0][i] = pcm.l[i] * gain;
+    channels[1][i] = pcm.r[i] * gain;
   }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  writers::WriteFile(path, out);
+  writers::WriteFile(path, gobblegate_tools::EncodeOggVorbis(channels, kRate, 0.3f, serial,
+                                                             "Gobblegate laboratory"));
 }
 
 }  // namespace
