@@ -31,15 +31,10 @@ bool IsNoLocale(std::string_view name) {
   return base.empty() || base == "C" || base == "POSIX";
 }
 
-bool IsRussian(std::string_view name) {
-  return name.size() >= 2 && std::tolower(static_cast<unsigned char>(name[0])) == 'r' &&
-         std::tolower(static_cast<unsigned char>(name[1])) == 'u' &&
-         (name.size() == 2 || name[2] == '_' || name[2] == '.' || name[2] == '@');
-}
-
-bool IsEnglish(std::string_view name) {
-  return name.size() >= 2 && std::tolower(static_cast<unsigned char>(name[0])) == 'e' &&
-         std::tolower(static_cast<unsigned char>(name[1])) == 'n' &&
+// "ru", "ru_RU", "ru.UTF-8", "ru@…" for code "ru", in any case.
+bool Speaks(std::string_view name, const char* code) {
+  return name.size() >= 2 && std::tolower(static_cast<unsigned char>(name[0])) == code[0] &&
+         std::tolower(static_cast<unsigned char>(name[1])) == code[1] &&
          (name.size() == 2 || name[2] == '_' || name[2] == '.' || name[2] == '@');
 }
 
@@ -69,13 +64,13 @@ Language LanguageFromEnvironment(const Environment& getenv) {
     while (!rest.empty()) {
       const size_t colon = rest.find(':');
       const std::string_view entry = rest.substr(0, colon);
-      if (IsRussian(entry)) return Language::Russian;
-      if (IsEnglish(entry)) return Language::English;
+      if (Speaks(entry, "ru")) return Language::Russian;
+      if (Speaks(entry, "en")) return Language::English;
       if (colon == std::string_view::npos) break;
       rest.remove_prefix(colon + 1);
     }
   }
-  return IsRussian(locale) ? Language::Russian : Language::English;
+  return Speaks(locale, "ru") ? Language::Russian : Language::English;
 }
 
 Language LanguageFromEnvironment() {
