@@ -1,5 +1,5 @@
-// frame_meter [--warmup S] [--seconds S] [--input COMMAND] [--latency KEY --presses N]
-//             PROGRAM [ARGS...]
+// frame_meter [--warmup S] [--seconds S] [--input COMMAND]
+//             [--latency KEY --presses N [--latency-log FILE]] PROGRAM [ARGS...]
 // Runs a program as a player would (no replay script) and measures it from outside: the time from
 // start to its first frame, then, after the input command (a shell command run once the first
 // frame is shown, with the program's pid in FRAME_METER_PID, e.g. xdotool keys that take a game
@@ -14,8 +14,12 @@
 // presses fall at every phase of the frame and of the game's step, and each is let go 40 ms
 // later. A press counts from the moment it is sent to the X server to the return of the first
 // swap after the logic step that took it (the game tells the preloaded library which step that
-// is). Prints how many presses were shown and the 50th and 99th percentiles and the longest.
+// is). Prints how many presses were shown and the 50th and 99th percentiles (nearest rank) and
+// the longest; then the same percentiles up to the step that took the press, which tells waiting
+// for the step (and for the X server and the scheduler) from drawing and swapping. --latency-log
+// writes both times of every press shown, one press a line.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,10 +42,6 @@
 #include <vector>
 
 #include "swap_log.h"
-
-// From the XTest extension (libXtst), whose header is not installed with it.
-extern "C" int XTestFakeKeyEvent(Display* display, unsigned int keycode, Bool isPress,
-                                 unsigned long delay);
 
 namespace {
 
@@ -94,21 +95,28 @@ void Stop(pid_t pid) {
 int Usage() {
   std::fprintf(stderr,
                "usage: frame_meter [--warmup S] [--seconds S] [--input COMMAND] "
-               "[--latency KEY --presses N] PROGRAM [ARGS...]\n");
+               "[--latency KEY --presses N [--latency-log FILE]] PROGRAM [ARGS...]\n");
   return 2;
 }
 
+// The nearest-rank percentile: the smallest value that `share` of the values do not exceed.
 double Percentile(std::vector<double> v, double share) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * share))];
+  const size_t rank = static_cast<size_t>(std::ceil(share * static_cast<double>(v.size())));
+  return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
 }
 
-// Presses `key` `presses` times at random moments and returns, for each, the milliseconds from
-// sending it to the first marked swap after it; a press with no marked swap before the next one
-// is left out.
-std::vector<double> PressLatencies(const SwapLog* log, const char* key, int presses) {
-  std::vector<double> shown;
+// Of one press shown: milliseconds from sending it to the return of the first swap after the
+// step that took it, and to that step alone (the rest is drawing and swapping that frame).
+struct PressLatency {
+  double shown, taken;
+};
+
+// Presses `key` `presses` times at random moments and returns the latency of each; a press with
+// no marked swap before the next press is left out.
+std::vector<PressLatency> PressLatencies(const SwapLog* log, const char* key, int presses) {
+  std::vector<PressLatency> shown;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return shown;
   const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
@@ -126,14 +134,18 @@ std::vector<double> PressLatencies(const SwapLog* log, const char* key, int pres
     std::this_thread::sleep_for(std::chrono::microseconds(gap - 40'000));
   }
   XCloseDisplay(display);
-  const uint64_t marks =
-      std::min(__atomic_load_n(&log->shownCount, __ATOMIC_ACQUIRE), kShownLogCapacity);
   const uint64_t* first = log->shownNs;
-  const uint64_t* last = log->shownNs + marks;
+  const uint64_t* last =
+      first + std::min(__atomic_load_n(&log->shownCount, __ATOMIC_ACQUIRE), kShownLogCapacity);
+  const uint64_t* firstTaken = log->takenNs;
+  const uint64_t* lastTaken =
+      firstTaken + std::min(__atomic_load_n(&log->takenCount, __ATOMIC_ACQUIRE), kShownLogCapacity);
   for (size_t i = 0; i < sent.size(); ++i) {
     const uint64_t* mark = std::upper_bound(first, last, sent[i]);
     if (mark == last || (i + 1 < sent.size() && *mark >= sent[i + 1])) continue;
-    shown.push_back((*mark - sent[i]) / 1e6);
+    const uint64_t* taken = std::upper_bound(firstTaken, lastTaken, sent[i]);
+    const uint64_t takenNs = taken != lastTaken && *taken <= *mark ? *taken : *mark;
+    shown.push_back({(*mark - sent[i]) / 1e6, (takenNs - sent[i]) / 1e6});
   }
   return shown;
 }
@@ -144,7 +156,8 @@ int main(int argc, char** argv) {
   double warmup = 2, seconds = 10;
   const char* input = nullptr;
   const char* latencyKey = nullptr;
-  int presses = 0;
+  const char* latencyLog = nullptr;
+  int pressCount = 0;
   int first = 1;
   for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
     if (std::strcmp(argv[first], "--warmup") == 0)
@@ -156,11 +169,13 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[first], "--latency") == 0)
       latencyKey = argv[first + 1];
     else if (std::strcmp(argv[first], "--presses") == 0)
-      presses = std::atoi(argv[first + 1]);
+      pressCount = std::atoi(argv[first + 1]);
+    else if (std::strcmp(argv[first], "--latency-log") == 0)
+      latencyLog = argv[first + 1];
     else
       return Usage();
   }
-  if (first >= argc || seconds <= 0 || (latencyKey && presses <= 0)) return Usage();
+  if (first >= argc || seconds <= 0 || (latencyKey && pressCount <= 0)) return Usage();
   const fs::path program = fs::absolute(argv[first]);
   const fs::path shim = fs::canonical("/proc/self/exe").parent_path() / "libswap_meter.so";
 
@@ -209,11 +224,24 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
 
   if (latencyKey) {
-    const std::vector<double> shown = PressLatencies(log, latencyKey, presses);
+    const std::vector<PressLatency> presses = PressLatencies(log, latencyKey, pressCount);
     if (Exited(pid)) return fail("exited during the run");
     Stop(pid);
-    std::printf("presses=%d shown=%zu p50_ms=%.1f p99_ms=%.1f max_ms=%.1f\n", presses, shown.size(),
-                Percentile(shown, 0.5), Percentile(shown, 0.99), Percentile(shown, 1.0));
+    std::vector<double> shown, taken;
+    for (const PressLatency& p : presses) {
+      shown.push_back(p.shown);
+      taken.push_back(p.taken);
+    }
+    std::printf(
+        "presses=%d shown=%zu p50_ms=%.1f p99_ms=%.1f max_ms=%.1f taken_p50_ms=%.1f "
+        "taken_p99_ms=%.1f\n",
+        pressCount, shown.size(), Percentile(shown, 0.5), Percentile(shown, 0.99),
+        Percentile(shown, 1.0), Percentile(taken, 0.5), Percentile(taken, 0.99));
+    if (latencyLog) {
+      std::ofstream out(latencyLog);
+      out << "shown_ms taken_ms\n";
+      for (const PressLatency& p : presses) out << p.shown << ' ' << p.taken << '\n';
+    }
     munmap(mapped, sizeof(SwapLog));
     unlink(logPath);
     return 0;

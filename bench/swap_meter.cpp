@@ -45,22 +45,33 @@ void Append(uint64_t& count, uint64_t* times, uint64_t capacity, uint64_t ns) {
   __atomic_store_n(&count, n + 1, __ATOMIC_RELEASE);
 }
 
+uint64_t NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + now.tv_nsec;
+}
+
+SwapLog* Log() {
+  static SwapLog* const log = OpenLog();
+  return log;
+}
+
 bool inputTaken = false;
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void swap_meter_input_taken() {
+  if (SwapLog* log = Log(); log && !inputTaken)
+    Append(log->takenCount, log->takenNs, kShownLogCapacity, NowNs());
   inputTaken = true;
 }
 
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   static const Swap real = RealSwap();
-  static SwapLog* const log = OpenLog();
+  SwapLog* const log = Log();
   real(window);
   if (!log) return;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const uint64_t ns = static_cast<uint64_t>(now.tv_sec) * 1000000000u + now.tv_nsec;
+  const uint64_t ns = NowNs();
   Append(log->count, log->ns, kSwapLogCapacity, ns);
   if (inputTaken) Append(log->shownCount, log->shownNs, kShownLogCapacity, ns);
   inputTaken = false;
