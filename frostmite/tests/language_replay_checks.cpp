@@ -54,9 +54,10 @@ TEST(ReplayCaptures, TheWordsChangedTheListedCaptures) {
     const replay::Image theirs = LoadPng(other + "/" + name + ".png");
     ASSERT_EQ(mine.width, theirs.width) << name;
     ASSERT_EQ(mine.height, theirs.height) << name;
-    // Words, not the whole picture: the rest of the screen is the same.
+    // Words, not the whole picture: the rest of the screen is the same. The shortest word
+    // changed ("Пауза", "Paused" in the status line) differs in under 200 pixels.
     const double share = DifferentShare(mine, theirs);
-    EXPECT_GT(share, 0.0005) << name;
+    EXPECT_GT(share * mine.width * mine.height, 100) << name;
     EXPECT_LT(share, 0.2) << name;
   }
   EXPECT_GT(compared, 0) << "REPLAY_UNLIKE_CAPTURES names no capture";
