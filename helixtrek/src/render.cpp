@@ -274,9 +274,11 @@ class NetworkCache {
   // Brings the screen's texture up to the view: all of it, or where dots changed. Each area
   // changed gets the pieces copied in again and every dot that reaches it drawn again.
   void RedrawScreen(const TViewWindow& v, bool all);
-  // Draws an area of the screen from one of the two textures into the current target.
-  void CopyView(uint32_t texture, const TViewWindow& v, const Area& area) const;
+  // The quad copying an area of the screen from the pieces' texture.
+  void PiecesQuad(const TViewWindow& v, const Area& area) const;
   desktop::TextureTarget pieces_, screen_;
+  uint32_t stencil_ = 0;  // the screen texture's stencil
+  uint8_t stamp_ = 255;   // this frame's number in the stencil
   bool failed_ = false;
   CellLook slots_[kColumns][kRows];
   float clear_[4] = {};
@@ -298,6 +300,19 @@ bool NetworkCache::Make() {
   if (failed_) return false;
   pieces_ = desktop::MakeTextureTarget(kWidth, kHeight, true);
   if (pieces_.fbo) screen_ = desktop::MakeTextureTarget(1024, 768, false);
+  if (screen_.fbo) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenRenderbuffers(1, &stencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1024, 768);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              stencil_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) screen_ = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  }
   failed_ = !screen_.fbo;
   if (failed_) return false;
   clipControl_ = ClipControlSupported();
@@ -359,8 +374,7 @@ bool NetworkCache::RedrawPieces(const TViewWindow& v) {
 }
 
 void NetworkCache::RedrawScreen(const TViewWindow& v, bool all) {
-  const Area screen = {0, 0, 1024, 768};
-  // Areas kept apart: one that meets others takes them in, so no pixel is drawn twice.
+  // Areas kept apart: one that meets others takes them in.
   std::vector<Area> areas;
   auto add = [&](Area area) {
     area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, 1024),
@@ -392,8 +406,26 @@ void NetworkCache::RedrawScreen(const TViewWindow& v, bool all) {
         held = now;
       }
     }
-  if (all) areas = {screen};
+  if (all) areas = {{0, 0, 1024, 768}};
   if (areas.empty()) return;
+  // Which 8 x 8 tiles of the screen the areas meet: a dot is drawn again if it meets one of them.
+  // (One that reaches no area after all changes nothing: the stencil below keeps it out.)
+  constexpr int kTile = 8;
+  std::vector<uint8_t> tiles(1024 / kTile * 768 / kTile);
+  for (const Area& a : areas)
+    for (int32_t ty = a.top / kTile; ty <= (a.bottom - 1) / kTile; ++ty)
+      for (int32_t tx = a.left / kTile; tx <= (a.right - 1) / kTile; ++tx)
+        tiles[ty * (1024 / kTile) + tx] = 1;
+  auto reaches = [&](Area reach) {
+    reach = {std::max(reach.left, 0), std::max(reach.top, 0), std::min(reach.right, 1024),
+             std::min(reach.bottom, 768)};
+    if (reach.Empty()) return false;
+    for (int32_t ty = reach.top / kTile; ty <= (reach.bottom - 1) / kTile; ++ty)
+      for (int32_t tx = reach.left / kTile; tx <= (reach.right - 1) / kTile; ++tx)
+        if (tiles[ty * (1024 / kTile) + tx]) return true;
+    return false;
+  };
+
   desktop::DrawTarget target;
   target.Enter(screen_.fbo, 1024, 768);
   // The window keeps its picture's first row at the top, a texture at the bottom; a smoothed
@@ -404,57 +436,52 @@ void NetworkCache::RedrawScreen(const TViewWindow& v, bool all) {
     glGetIntegerv(GL_CLIP_DEPTH_MODE, &depthMode);
     glClipControl(GL_UPPER_LEFT, static_cast<GLenum>(depthMode));
   }
-  for (const Area& a : areas) CopyView(pieces_.texture, v, a);
-  glEnable(GL_SCISSOR_TEST);
+  // The areas' pixels are marked in the stencil with a number of this frame's as the pieces are
+  // copied into them, and the dots that reach them drawn over the marked pixels alone: two
+  // drawings, however many areas. The stencil is cleared once in 255 frames.
+  if (++stamp_ == 0) {
+    stamp_ = 1;
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glStencilFunc(GL_ALWAYS, stamp_, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  BeginCopy(pieces_.texture);
+  for (const Area& a : areas) PiecesQuad(v, a);
+  EndCopy();
+  glStencilFunc(GL_EQUAL, stamp_, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   BeginDots();
-  for (const Area& a : areas) {
-    glScissor(a.left, windowUp_ ? a.top : 768 - a.bottom, a.right - a.left, a.bottom - a.top);
-    glBegin(GL_POINTS);
-    for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c) {
-      const float x = CellX(v, c);
-      if (x - kCellSize >= static_cast<float>(a.right) ||
-          x + 2 * kCellSize <= static_cast<float>(a.left))
-        continue;
-      for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
-        const float y = CellY(v, r);
-        if (y - kCellSize >= static_cast<float>(a.bottom) ||
-            y + 2 * kCellSize <= static_cast<float>(a.top))
-          continue;
-        if (!Grid.Inside(c, r)) continue;
-        const Cell& cell = Grid.At(c, r);
-        if (!ShowsDots(cell)) continue;
-        for (const Dot& dot : cell.dots) {
-          if (!dot.active || !AreaOf(x + dot.shownX, y + dot.shownY).Meets(a)) continue;
-          Colour(dot.red, dot.green, dot.blue, 200);
-          glVertex2f(x + dot.shownX, y + dot.shownY);
-        }
+  glBegin(GL_POINTS);
+  for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
+    for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
+      if (!Grid.Inside(c, r)) continue;
+      const Cell& cell = Grid.At(c, r);
+      if (!ShowsDots(cell)) continue;
+      const float x = CellX(v, c), y = CellY(v, r);
+      for (const Dot& dot : cell.dots) {
+        if (!dot.active || !reaches(AreaOf(x + dot.shownX, y + dot.shownY))) continue;
+        Colour(dot.red, dot.green, dot.blue, 200);
+        glVertex2f(x + dot.shownX, y + dot.shownY);
       }
     }
-    glEnd();
-  }
+  glEnd();
   EndDots();
-  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
   if (windowUp_) glClipControl(GL_LOWER_LEFT, static_cast<GLenum>(depthMode));
   target.Leave();
 }
 
-void NetworkCache::CopyView(uint32_t texture, const TViewWindow& v, const Area& a) const {
+void NetworkCache::PiecesQuad(const TViewWindow& v, const Area& a) const {
   // Screen pixel (x, y) is level pixel (left + x, top + y), which lives at that place modulo the
-  // pieces' texture's size; that texture's first row is the picture's bottom row. The screen's
-  // texture holds screen pixel (x, y) at (x, y), the window's way up or the other.
+  // pieces' texture's size; that texture's first row is the picture's bottom row.
   const float x0 = static_cast<float>(a.left), x1 = static_cast<float>(a.right);
   const float y0 = static_cast<float>(a.top), y1 = static_cast<float>(a.bottom);
-  BeginCopy(texture);
-  if (texture == pieces_.texture) {
-    const float left = static_cast<float>(v.left), top = static_cast<float>(v.top);
-    CopyQuad(x0, y0, x1, y1, (left + x0) / kWidth, 1 - (top + y0) / kHeight, (left + x1) / kWidth,
-             1 - (top + y1) / kHeight);
-  } else if (windowUp_) {
-    CopyQuad(x0, y0, x1, y1, x0 / 1024, y0 / 768, x1 / 1024, y1 / 768);
-  } else {
-    CopyQuad(x0, y0, x1, y1, x0 / 1024, 1 - y0 / 768, x1 / 1024, 1 - y1 / 768);
-  }
-  EndCopy();
+  const float left = static_cast<float>(v.left), top = static_cast<float>(v.top);
+  CopyQuad(x0, y0, x1, y1, (left + x0) / kWidth, 1 - (top + y0) / kHeight, (left + x1) / kWidth,
+           1 - (top + y1) / kHeight);
 }
 
 bool NetworkCache::Draw(const TViewWindow& v, bool& dotsDrawn) {
@@ -474,12 +501,20 @@ bool NetworkCache::Draw(const TViewWindow& v, bool& dotsDrawn) {
   if (!dotsDrawn) {
     // The view moves: the screen's texture waits until it stands still.
     screenHeld_ = false;
-    CopyView(pieces_.texture, v, {0, 0, 1024, 768});
+    BeginCopy(pieces_.texture);
+    PiecesQuad(v, {0, 0, 1024, 768});
+    EndCopy();
     return true;
   }
   RedrawScreen(v, newPieces || !screenHeld_);
   screenHeld_ = true;
-  CopyView(screen_.texture, v, {0, 0, 1024, 768});
+  // The screen's texture holds screen pixel (x, y) at (x, y), the window's way up or the other.
+  BeginCopy(screen_.texture);
+  if (windowUp_)
+    CopyQuad(0, 0, 1024, 768, 0, 0, 1, 1);
+  else
+    CopyQuad(0, 0, 1024, 768, 0, 1, 1, 0);
+  EndCopy();
   return true;
 }
 
