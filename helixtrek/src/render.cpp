@@ -305,11 +305,10 @@ bool NetworkCache::Make() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenRenderbuffers(1, &stencil_);
     glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1024, 768);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, 1024, 768);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              stencil_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) screen_ = {};
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   }
