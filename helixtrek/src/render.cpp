@@ -7,8 +7,11 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "enemies.h"
 #include "game.h"
@@ -152,51 +155,173 @@ void DrawCellPieces(const CellLook& look, float x, float y) {
   }
 }
 
+// What a dot shows in the screen's texture: nothing once eaten, or in a cell that shows no dots.
+struct DotLook {
+  bool shown = false;
+  float x = 0, y = 0;
+  uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const DotLook&) const = default;
+};
+
+bool ShowsDots(const Cell& cell) {
+  return cell.kind == kdDots || cell.kind == kdCapsule;
+}
+
+DotLook LookOf(const Cell& cell, const Dot& dot) {
+  if (!ShowsDots(cell) || !dot.active) return {};
+  return {true, dot.shownX, dot.shownY, dot.red, dot.green, dot.blue};
+}
+
+// Dots are drawn as round points a little larger than one pixel, so they read as beads.
+void BeginDots() {
+  glPointSize(3.0f);
+  glEnable(GL_POINT_SMOOTH);
+}
+
+void EndDots() {
+  glDisable(GL_POINT_SMOOTH);
+  glPointSize(1.0f);
+}
+
+// Texels drawn as they are, one to a pixel: not blended, not coloured.
+void BeginCopy(uint32_t texture) {
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glBegin(GL_QUADS);
+}
+
+void CopyQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1) {
+  glTexCoord2f(s0, t0);
+  glVertex2f(x0, y0);
+  glTexCoord2f(s1, t0);
+  glVertex2f(x1, y0);
+  glTexCoord2f(s1, t1);
+  glVertex2f(x1, y1);
+  glTexCoord2f(s0, t1);
+  glVertex2f(x0, y1);
+}
+
+void EndCopy() {
+  glEnd();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  Engine.texture->UnbindTexture(0);
+  Blend(1);
+}
+
+// A rectangle of screen pixels; its right column and bottom row are the first ones outside.
+struct Area {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return left >= right || top >= bottom; }
+  bool Meets(const Area& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+// A dot changes no pixel farther than this from its centre: it is three pixels across, and its
+// smoothed rim fades out within the next one.
+constexpr int32_t kDotReach = 3;
+
+// The screen pixels a dot drawn at (x, y) can change.
+Area AreaOf(float x, float y) {
+  const int32_t cx = static_cast<int32_t>(std::floor(x)), cy = static_cast<int32_t>(std::floor(y));
+  return {cx - kDotReach, cy - kDotReach, cx + kDotReach + 1, cy + kDotReach + 1};
+}
+
+// Where the view's cell (c, r) begins on the screen.
+float CellX(const TViewWindow& v, int32_t c) {
+  return static_cast<float>(kCellSize * (c - v.firstColumn) - v.offsetX);
+}
+float CellY(const TViewWindow& v, int32_t r) {
+  return static_cast<float>(kCellSize * (r - v.firstRow) - v.offsetY);
+}
+
+// Whether the clip origin can be turned to the top left (OpenGL 4.5, or its extension).
+bool ClipControlSupported() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  int major = 0, minor = 0;
+  if (version) std::sscanf(version, "%d.%d", &major, &minor);
+  return major > 4 || (major == 4 && minor >= 5) ||
+         (extensions && std::strstr(extensions, "GL_ARB_clip_control") != nullptr);
+}
+
 // The tube network seen on screen (17 x 13 cells, one more each way than the screen holds, for
 // the scroll) kept in a texture that wraps round both ways: a cell lives in the slot of its
 // column and row modulo that size, so scrolling redraws only the cells that come into view, and
-// the whole screen's network is copied with one quad. The dots are drawn over it afterwards;
-// as no dot reaches into a cell drawn after its own, the pixels are those of drawing cell by
-// cell.
+// the whole screen's network is copied with one quad. As no dot reaches into a cell drawn after
+// its own, drawing all the pieces and then the dots gives the pixels of drawing cell by cell.
+//
+// A smoothed dot's pixels depend on where on the screen it lies, not only where in its cell: a
+// dot cannot be kept with its cell. But while the view stands still (the menu, and play whenever
+// the view does not scroll) a second texture keeps the screen's network with its dots, drawn just
+// as the screen draws them; where a dot trembles or is eaten, only the few pixels it can reach
+// are copied again from the pieces, and the dots that reach them drawn again.
 class NetworkCache {
  public:
   static constexpr int kColumns = 17, kRows = 13;
+  static constexpr int kWidth = kColumns * kCellSize, kHeight = kRows * kCellSize;
   // False when it cannot stand in for drawing cell by cell: no framebuffer objects, or the frame
-  // is scaled into the window so that a texel would not be a pixel.
-  bool Draw(const TViewWindow& v);
+  // is scaled into the window so that a texel would not be a pixel. Otherwise the network is on
+  // the screen, and `dotsDrawn` tells whether its dots are too.
+  bool Draw(const TViewWindow& v, bool& dotsDrawn);
 
  private:
   bool Make();
-  uint32_t fbo_ = 0, texture_ = 0;
+  // Brings the pieces' texture up to the view; true when any slot was drawn again.
+  bool RedrawPieces(const TViewWindow& v);
+  // Brings the screen's texture up to the view: all of it, or where dots changed. Each area
+  // changed gets the pieces copied in again and every dot that reaches it drawn again.
+  void RedrawScreen(const TViewWindow& v, bool all);
+  // The quad copying an area of the screen from the pieces' texture.
+  void PiecesQuad(const TViewWindow& v, const Area& area) const;
+  desktop::TextureTarget pieces_, screen_;
+  uint32_t stencil_ = 0;  // the screen texture's stencil
+  uint8_t stamp_ = 255;   // this frame's number in the stencil
   bool failed_ = false;
   CellLook slots_[kColumns][kRows];
   float clear_[4] = {};
+  // Whether a texture can be drawn the window's way up.
+  bool clipControl_ = false;
+  // The view of the last frame, whether it was drawn in the window (or in a texture), and
+  // whether the screen's texture holds it.
+  int32_t left_ = -1, top_ = -1;
+  bool windowUp_ = false;
+  bool screenHeld_ = false;
+  // The dots the screen's texture shows, by the view's column and row.
+  DotLook dots_[kColumns][kRows][kDotsPerCell];
 };
 
 NetworkCache Network;
 
 bool NetworkCache::Make() {
-  if (fbo_) return true;
+  if (screen_.fbo) return true;
   if (failed_) return false;
-  const desktop::TextureTarget target =
-      desktop::MakeTextureTarget(kColumns * kCellSize, kRows * kCellSize, true);
-  failed_ = !target.fbo;
+  pieces_ = desktop::MakeTextureTarget(kWidth, kHeight, true);
+  if (pieces_.fbo) screen_ = desktop::MakeTextureTarget(1024, 768, false);
+  if (screen_.fbo) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenRenderbuffers(1, &stencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, 1024, 768);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) screen_ = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  }
+  failed_ = !screen_.fbo;
   if (failed_) return false;
-  fbo_ = target.fbo;
-  texture_ = target.texture;
+  clipControl_ = ClipControlSupported();
   // Slots start as "never drawn": a look no cell has.
   for (auto& column : slots_)
     for (CellLook& slot : column) slot.cls = 0xFF;
   return true;
 }
 
-bool NetworkCache::Draw(const TViewWindow& v) {
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != 1024 || viewport[3] != 768 || !Make())
-    return false;
-  constexpr int width = kColumns * kCellSize, height = kRows * kCellSize;
-
+bool NetworkCache::RedrawPieces(const TViewWindow& v) {
   float clear[4];
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
   const bool newClear = std::memcmp(clear, clear_, sizeof clear) != 0;
@@ -225,7 +350,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
       slots_[sc][sr] = look;
       if (!drawing) {
         drawing = true;
-        target.Enter(fbo_, width, height);
+        target.Enter(pieces_.fbo, kWidth, kHeight);
         if (whole) glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
       }
@@ -236,7 +361,7 @@ bool NetworkCache::Draw(const TViewWindow& v) {
       // new queue beside the one still drawing.)
       if (drawn > 0 && drawn % kCellsPerFinish == 0) glFinish();
       ++drawn;
-      glScissor(sc * kCellSize, height - (sr + 1) * kCellSize, kCellSize, kCellSize);
+      glScissor(sc * kCellSize, kHeight - (sr + 1) * kCellSize, kCellSize, kCellSize);
       if (!whole) glClear(GL_COLOR_BUFFER_BIT);
       DrawCellPieces(look, static_cast<float>(sc * kCellSize), static_cast<float>(sr * kCellSize));
     }
@@ -244,30 +369,151 @@ bool NetworkCache::Draw(const TViewWindow& v) {
     glDisable(GL_SCISSOR_TEST);
     target.Leave();
   }
+  return drawn > 0;
+}
 
-  // Screen pixel (x, y) is level pixel (left + x, top + y), which lives at that place modulo the
-  // texture's size; the texture's first row is the picture's bottom row.
-  const float s0 = static_cast<float>(v.left) / width;
-  const float s1 = static_cast<float>(v.left + 1024) / width;
-  const float t0 = 1 - static_cast<float>(v.top) / height;
-  const float t1 = 1 - static_cast<float>(v.top + 768) / height;
-  glDisable(GL_BLEND);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  glBegin(GL_QUADS);
-  glTexCoord2f(s0, t0);
-  glVertex2f(0, 0);
-  glTexCoord2f(s1, t0);
-  glVertex2f(1024, 0);
-  glTexCoord2f(s1, t1);
-  glVertex2f(1024, 768);
-  glTexCoord2f(s0, t1);
-  glVertex2f(0, 768);
+void NetworkCache::RedrawScreen(const TViewWindow& v, bool all) {
+  // Areas kept apart: one that meets others takes them in.
+  std::vector<Area> areas;
+  auto add = [&](Area area) {
+    area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, 1024),
+            std::min(area.bottom, 768)};
+    if (area.Empty()) return;
+    for (size_t i = 0; i < areas.size();) {
+      if (!areas[i].Meets(area)) {
+        ++i;
+        continue;
+      }
+      area = {std::min(area.left, areas[i].left), std::min(area.top, areas[i].top),
+              std::max(area.right, areas[i].right), std::max(area.bottom, areas[i].bottom)};
+      areas[i] = areas.back();
+      areas.pop_back();
+      i = 0;
+    }
+    areas.push_back(area);
+  };
+  for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
+    for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
+      const Cell* cell = Grid.Inside(c, r) ? &Grid.At(c, r) : nullptr;
+      const float x = CellX(v, c), y = CellY(v, r);
+      for (int i = 0; i < kDotsPerCell; ++i) {
+        const DotLook now = cell ? LookOf(*cell, cell->dots[i]) : DotLook{};
+        DotLook& held = dots_[c - v.firstColumn][r - v.firstRow][i];
+        if (now == held) continue;
+        if (!all && held.shown) add(AreaOf(x + held.x, y + held.y));
+        if (!all && now.shown) add(AreaOf(x + now.x, y + now.y));
+        held = now;
+      }
+    }
+  if (all) areas = {{0, 0, 1024, 768}};
+  if (areas.empty()) return;
+  // Which 8 x 8 tiles of the screen the areas meet: a dot is drawn again if it meets one of them.
+  // (One that reaches no area after all changes nothing: the stencil below keeps it out.)
+  constexpr int kTile = 8;
+  std::vector<uint8_t> tiles(1024 / kTile * 768 / kTile);
+  for (const Area& a : areas)
+    for (int32_t ty = a.top / kTile; ty <= (a.bottom - 1) / kTile; ++ty)
+      for (int32_t tx = a.left / kTile; tx <= (a.right - 1) / kTile; ++tx)
+        tiles[ty * (1024 / kTile) + tx] = 1;
+  auto reaches = [&](Area reach) {
+    reach = {std::max(reach.left, 0), std::max(reach.top, 0), std::min(reach.right, 1024),
+             std::min(reach.bottom, 768)};
+    if (reach.Empty()) return false;
+    for (int32_t ty = reach.top / kTile; ty <= (reach.bottom - 1) / kTile; ++ty)
+      for (int32_t tx = reach.left / kTile; tx <= (reach.right - 1) / kTile; ++tx)
+        if (tiles[ty * (1024 / kTile) + tx]) return true;
+    return false;
+  };
+
+  desktop::DrawTarget target;
+  target.Enter(screen_.fbo, 1024, 768);
+  // The window keeps its picture's first row at the top, a texture at the bottom; a smoothed
+  // dot's edge pixels fall by which way up it is drawn. Standing in for the window, the texture
+  // is drawn the window's way up.
+  GLint depthMode = GL_NEGATIVE_ONE_TO_ONE;
+  if (windowUp_) {
+    glGetIntegerv(GL_CLIP_DEPTH_MODE, &depthMode);
+    glClipControl(GL_UPPER_LEFT, static_cast<GLenum>(depthMode));
+  }
+  // The areas' pixels are marked in the stencil with a number of this frame's as the pieces are
+  // copied into them, and the dots that reach them drawn over the marked pixels alone: two
+  // drawings, however many areas. The stencil is cleared once in 255 frames.
+  if (++stamp_ == 0) {
+    stamp_ = 1;
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glStencilFunc(GL_ALWAYS, stamp_, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  BeginCopy(pieces_.texture);
+  for (const Area& a : areas) PiecesQuad(v, a);
+  EndCopy();
+  glStencilFunc(GL_EQUAL, stamp_, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  BeginDots();
+  glBegin(GL_POINTS);
+  for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c)
+    for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
+      if (!Grid.Inside(c, r)) continue;
+      const Cell& cell = Grid.At(c, r);
+      if (!ShowsDots(cell)) continue;
+      const float x = CellX(v, c), y = CellY(v, r);
+      for (const Dot& dot : cell.dots) {
+        if (!dot.active || !reaches(AreaOf(x + dot.shownX, y + dot.shownY))) continue;
+        Colour(dot.red, dot.green, dot.blue, 200);
+        glVertex2f(x + dot.shownX, y + dot.shownY);
+      }
+    }
   glEnd();
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  Engine.texture->UnbindTexture(0);
-  Blend(1);
+  EndDots();
+  glDisable(GL_STENCIL_TEST);
+  if (windowUp_) glClipControl(GL_LOWER_LEFT, static_cast<GLenum>(depthMode));
+  target.Leave();
+}
+
+void NetworkCache::PiecesQuad(const TViewWindow& v, const Area& a) const {
+  // Screen pixel (x, y) is level pixel (left + x, top + y), which lives at that place modulo the
+  // pieces' texture's size; that texture's first row is the picture's bottom row.
+  const float x0 = static_cast<float>(a.left), x1 = static_cast<float>(a.right);
+  const float y0 = static_cast<float>(a.top), y1 = static_cast<float>(a.bottom);
+  const float left = static_cast<float>(v.left), top = static_cast<float>(v.top);
+  CopyQuad(x0, y0, x1, y1, (left + x0) / kWidth, 1 - (top + y0) / kHeight, (left + x1) / kWidth,
+           1 - (top + y1) / kHeight);
+}
+
+bool NetworkCache::Draw(const TViewWindow& v, bool& dotsDrawn) {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != 1024 || viewport[3] != 768 || !Make())
+    return false;
+  const bool newPieces = RedrawPieces(v);
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  const bool windowUp = framebuffer == 0;
+  const bool still = v.left == left_ && v.top == top_ && windowUp == windowUp_;
+  left_ = v.left;
+  top_ = v.top;
+  windowUp_ = windowUp;
+  dotsDrawn = still && (!windowUp || clipControl_);
+  if (!dotsDrawn) {
+    // The view moves: the screen's texture waits until it stands still.
+    screenHeld_ = false;
+    BeginCopy(pieces_.texture);
+    PiecesQuad(v, {0, 0, 1024, 768});
+    EndCopy();
+    return true;
+  }
+  RedrawScreen(v, newPieces || !screenHeld_);
+  screenHeld_ = true;
+  // The screen's texture holds screen pixel (x, y) at (x, y), the window's way up or the other.
+  BeginCopy(screen_.texture);
+  if (windowUp_)
+    CopyQuad(0, 0, 1024, 768, 0, 0, 1, 1);
+  else
+    CopyQuad(0, 0, 1024, 768, 0, 1, 1, 0);
+  EndCopy();
   return true;
 }
 
@@ -279,22 +525,20 @@ void DrawMap() {
   const TViewWindow& v = ViewWindow;
   UseOneToOneFilterForMapPieces();
   Blend(1);
-  const bool cached = UseNetworkCache && Network.Draw(v);
-  // Dots are drawn as round points a little larger than one pixel, so they read as beads.
-  glPointSize(3.0f);
-  glEnable(GL_POINT_SMOOTH);
+  bool dotsDrawn = false;
+  const bool cached = UseNetworkCache && Network.Draw(v, dotsDrawn);
+  if (dotsDrawn) return;
+  BeginDots();
   for (int32_t c = v.firstColumn; c <= v.firstColumn + 16; ++c) {
     for (int32_t r = v.firstRow; r <= v.firstRow + 12; ++r) {
       if (!Grid.Inside(c, r)) continue;
       const Cell& cell = Grid.At(c, r);
-      const float x = static_cast<float>(kCellSize * (c - v.firstColumn) - v.offsetX);
-      const float y = static_cast<float>(kCellSize * (r - v.firstRow) - v.offsetY);
+      const float x = CellX(v, c), y = CellY(v, r);
       if (!cached) DrawCellPieces(LookOf(c, r), x, y);
-      if (cell.kind == kdDots || cell.kind == kdCapsule) DrawDots(cell, x, y);
+      if (ShowsDots(cell)) DrawDots(cell, x, y);
     }
   }
-  glDisable(GL_POINT_SMOOTH);
-  glPointSize(1.0f);
+  EndDots();
 }
 
 namespace {

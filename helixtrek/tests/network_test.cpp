@@ -1,7 +1,10 @@
-// The tube network copied from the texture that keeps it leaves exactly the pixels of drawing it
-// cell by cell, at any scroll position, with dots at the very edges of their cells. Drawn with a
-// real GL context (needs a display; skipped without).
+// The tube network copied from the textures that keep it leaves exactly the pixels of drawing it
+// cell by cell, at any scroll position, with dots at the very edges of their cells, in the window
+// or in an off-screen picture, as the view moves or stands still while dots tremble and are
+// eaten. Drawn with a real GL context (needs a display; skipped without).
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "exgine.h"
 #include "game.h"
 #include "level.h"
+#include "picture.h"
 #include "render.h"
 #include "resources.h"
 
@@ -67,13 +71,23 @@ uint32_t Noise(bool opaque) {
 
 class Network : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      GTEST_SKIP() << "no display";
+  // One context for all: the game makes one, and the network's textures belong to it.
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     window_ =
         SDL_CreateWindow("network test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (!context_) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+  }
+  static void TearDownTestSuite() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void SetUp() override {
+    if (!context_) GTEST_SKIP() << "no display or no GL context";
     Engine.texture = &textures_;
     Engine.render = &render_;
     glViewport(0, 0, 1024, 768);
@@ -92,34 +106,43 @@ class Network : public ::testing::Test {
     for (uint32_t& t : Textures) t = 0;
     Grid = LevelGrid{};
     UseNetworkCache = true;
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  std::vector<uint8_t> Draw(bool cached) {
+  // The frame drawn into the window (framebuffer 0) or into an off-screen picture.
+  std::vector<uint8_t> Draw(bool cached, uint32_t framebuffer) {
     UseNetworkCache = cached;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     DrawMap();
     std::vector<uint8_t> frame(1024 * 768 * 4);
     glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return frame;
   }
 
   GlTextures textures_;
   GlRender render_;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  static SDL_Window* window_;
+  static SDL_GLContext context_;
 };
 
-TEST_F(Network, CopiedFromItsTextureLeavesThePixelsOfDrawingCellByCell) {
+SDL_Window* Network::window_ = nullptr;
+SDL_GLContext Network::context_ = nullptr;
+
+// The dots' outermost places: the groups' first and last steps, moved by the tremble.
+constexpr float kPlaces[] = {-0.5f, 0, 0.5f, 22.5f, 24, 38.5f, 40, 62, 62.5f};
+
+void Place(Dot& dot) {
+  dot.shownX = kPlaces[Next() % 9];
+  dot.shownY = kPlaces[Next() % 9];
+}
+
+TEST_F(Network, CopiedFromItsTexturesLeavesThePixelsOfDrawingCellByCell) {
   Grid.width = 40;
   Grid.height = 26;
   Grid.cells.assign(40 * 26, Cell{});
   const uint8_t classes[] = {clWall, clTube, 2, 4, 6, 8, clClosed};
-  // The dots' outermost places: the groups' first and last steps, moved by the tremble.
-  const float places[] = {-0.5f, 0, 0.5f, 22.5f, 24, 38.5f, 40, 62, 62.5f};
   for (Cell& cell : Grid.cells) {
     cell.cls = classes[Next() % 7];
     cell.variant = static_cast<uint8_t>(Next() % 4);
@@ -127,8 +150,7 @@ TEST_F(Network, CopiedFromItsTextureLeavesThePixelsOfDrawingCellByCell) {
     cell.kind = cell.cls == clWall ? kdWall : kdDots;
     for (Dot& dot : cell.dots) {
       dot.active = Next() % 4 != 0;
-      dot.shownX = places[Next() % 9];
-      dot.shownY = places[Next() % 9];
+      Place(dot);
       dot.red = static_cast<uint8_t>(Next());
       dot.green = static_cast<uint8_t>(Next());
       dot.blue = static_cast<uint8_t>(Next());
@@ -137,24 +159,42 @@ TEST_F(Network, CopiedFromItsTextureLeavesThePixelsOfDrawingCellByCell) {
   LevelData.tintRed = 200;
   LevelData.tintGreen = 120;
   LevelData.tintBlue = 255;
+  const desktop::TextureTarget picture = desktop::MakeTextureTarget(1024, 768, false);
+  ASSERT_NE(picture.fbo, 0u);
 
-  // Scrolling right and down, then jumps back and a new tint (another level).
+  // Scrolling right and down, then jumps back and a new tint (another level). At each view a
+  // frame as the view arrives, one with it standing still, then frames in which some dots
+  // tremble or are eaten, and in the last of them the level's tint changes too.
   struct View {
     int32_t x, y;
   };
   std::vector<View> views;
-  for (int i = 0; i < 24; ++i) views.push_back({511 + i * 47, 383 + i * 31});
+  for (int i = 0; i < 12; ++i) views.push_back({511 + i * 94, 383 + i * 62});
   views.push_back({600, 500});
   views.push_back({0, 0});
-  for (size_t i = 0; i < views.size(); ++i) {
-    if (i + 1 == views.size()) LevelData.tintGreen = 40;
-    UpdateView(views[i].x, views[i].y);
-    const std::vector<uint8_t> cellByCell = Draw(false);
-    const std::vector<uint8_t> copied = Draw(true);
-    int differ = 0;
-    for (size_t p = 0; p < copied.size(); p += 4)
-      differ += std::memcmp(&copied[p], &cellByCell[p], 3) != 0;
-    EXPECT_EQ(differ, 0) << "view at " << ViewWindow.left << ", " << ViewWindow.top;
+  const std::pair<const char*, uint32_t> screens[] = {{"window", 0}, {"picture", picture.fbo}};
+  for (const auto& [screen, framebuffer] : screens) {
+    for (size_t i = 0; i < views.size(); ++i) {
+      if (i + 1 == views.size()) LevelData.tintGreen = static_cast<uint8_t>(40 + framebuffer);
+      UpdateView(views[i].x, views[i].y);
+      for (int frame = 0; frame < 5; ++frame) {
+        if (frame >= 2) {
+          for (Cell& cell : Grid.cells)
+            for (Dot& dot : cell.dots) {
+              if (Next() % 16 == 0) Place(dot);
+              if (Next() % 64 == 0) dot.active = false;
+            }
+        }
+        if (frame == 4) LevelData.tintBlue ^= 0x55;
+        const std::vector<uint8_t> copied = Draw(true, framebuffer);
+        const std::vector<uint8_t> cellByCell = Draw(false, framebuffer);
+        int differ = 0;
+        for (size_t p = 0; p < copied.size(); p += 4)
+          differ += std::memcmp(&copied[p], &cellByCell[p], 3) != 0;
+        EXPECT_EQ(differ, 0) << "in the " << screen << ", view at " << ViewWindow.left << ", "
+                             << ViewWindow.top << ", frame " << frame;
+      }
+    }
   }
 }
 
