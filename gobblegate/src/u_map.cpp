@@ -189,8 +189,8 @@ namespace {
 
 // The mask of row `y` of a column, given the columns left and right of it that count (null: none
 // does). The last column and row do not look right and down: the edge's tunnels lead on there.
-uint8_t WallMaskInColumn(const TCell* left, const TCell* column, const TCell* right, int32_t y,
-                         int32_t height) {
+inline uint8_t WallMaskInColumn(const TCell* left, const TCell* column, const TCell* right,
+                                int32_t y, int32_t height) {
   uint8_t mask = 0;
   if (y > 0 && IsWallLike(column[y - 1].kind)) mask += 1;
   if (left && IsWallLike(left[y].kind)) mask += 2;
@@ -233,37 +233,54 @@ void BuildMap(TMap& map, const TBitmap& bmp, const std::string& path) {
   TutorialStep = 0;
   for (int i = 1; i <= 6; ++i) Portals[i].open = false;
 
-  std::vector<std::pair<int32_t, int32_t>> markers;
-  // Neighbouring pixels are mostly of one colour: the kind of the last one is kept at hand.
+  // The kinds go in strips of columns, the cells' own order, a row of the strip after another;
+  // the few cells that place someone or something are then taken in reading order. Neighbouring
+  // pixels are mostly of one colour: the kind of the last one is kept at hand.
+  struct Placing {
+    int32_t y, x;
+    const uint8_t* colour;
+  };
+  std::vector<Placing> placings;
+  constexpr int32_t kStrip = 32;
+  TCell* columns[kStrip];
   const uint8_t* last = nullptr;
   uint8_t lastKind = ckWall;
-  for (int32_t y = 0; y < map.height; ++y) {
-    for (int32_t x = 0; x < map.width; ++x) {
-      const uint8_t* p = &bmp.rgb[(size_t(y) * map.width + x) * 3];
-      TCell& cell = map.cells[x][y];
-      if (!last || !is(p, last)) {
-        last = p;
-        lastKind = CellKindOfColour(p[0], p[1], p[2]);
-      }
-      cell.kind = lastKind;
-      if (IsWallLike(cell.kind)) continue;
-      if (is(p, kStart)) {
-        InitPlayer(Player, x, y);
-        map.startX = float(x);
-        map.startY = float(y);
-      } else if (cell.kind == ckPellet) {
-        ++map.pelletsLeft;
-      } else if (is(p, kHome)) {
-        // Only four ghosts exist; further homes are plain floor.
-        if (map.ghostCount < 4) {
-          ++map.ghostCount;
-          TGhost& ghost = Ghosts[map.ghostCount];
-          InitGhost(ghost, uint8_t(map.ghostCount), x, y);
-          ghost.releaseDelay = (map.ghostCount - 1) * 2000;
+  for (int32_t x0 = 0; x0 < map.width; x0 += kStrip) {
+    const int32_t strip = std::min(kStrip, map.width - x0);
+    for (int32_t i = 0; i < strip; ++i) columns[i] = map.cells[size_t(x0 + i)].data();
+    for (int32_t y = 0; y < map.height; ++y) {
+      const uint8_t* p = &bmp.rgb[(size_t(y) * size_t(map.width) + size_t(x0)) * 3];
+      for (int32_t i = 0; i < strip; ++i, p += 3) {
+        if (!last || !is(p, last)) {
+          last = p;
+          lastKind = CellKindOfColour(p[0], p[1], p[2]);
         }
-      } else if (is(p, kMarker)) {
-        markers.emplace_back(x, y);
+        columns[i][y].kind = lastKind;
+        if (lastKind == ckPellet)
+          ++map.pelletsLeft;
+        else if (is(p, kStart) || is(p, kHome) || is(p, kMarker))
+          placings.push_back({y, x0 + i, p});
       }
+    }
+  }
+  std::sort(placings.begin(), placings.end(),
+            [](const Placing& a, const Placing& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  std::vector<std::pair<int32_t, int32_t>> markers;
+  for (const auto& [y, x, colour] : placings) {
+    if (is(colour, kStart)) {
+      InitPlayer(Player, x, y);
+      map.startX = float(x);
+      map.startY = float(y);
+    } else if (is(colour, kHome)) {
+      // Only four ghosts exist; further homes are plain floor.
+      if (map.ghostCount < 4) {
+        ++map.ghostCount;
+        TGhost& ghost = Ghosts[map.ghostCount];
+        InitGhost(ghost, uint8_t(map.ghostCount), x, y);
+        ghost.releaseDelay = (map.ghostCount - 1) * 2000;
+      }
+    } else {
+      markers.emplace_back(x, y);
     }
   }
   map.pelletsTotal = map.pelletsLeft;
