@@ -1,14 +1,27 @@
 #include "PathFind.h"
 
+#include <cstdlib>
+#include <memory>
+#include <new>
+
 namespace gg {
 
 namespace {
 
-TPathMap Grid;
+// A cell of the grid as kept: all bits zero is a cell no search reached, so a fresh grid is
+// memory the system hands out zeroed, and only the pages a search touches are ever filled in (the
+// largest maze's grid is 134 MB, and ghosts search a few hundred cells of it).
+struct Mark {
+  int32_t stepsPlusOne;
+  int32_t direction;
+};
+struct FreeMarks {
+  void operator()(Mark* marks) const { std::free(marks); }
+};
+std::unique_ptr<Mark[], FreeMarks> Grid;
 int32_t GridWidth = 0, GridHeight = 0;
-// The cells the latest search reached: a search forgets only those, not the whole grid (16.7 M
-// cells in the largest maze, 134 MB to clear for each search).
-std::vector<TPathCell*> Reached;
+// The cells the latest search reached: a search forgets only those, not the whole grid.
+std::vector<Mark*> Reached;
 TStepCost CurrentCost = nullptr;
 
 constexpr size_t kWaveGrowth = 256;
@@ -18,8 +31,8 @@ bool Inside(int32_t column, int32_t row) {
   return column >= 0 && row >= 0 && column < GridWidth && row < GridHeight;
 }
 
-TPathCell* CellOf(int32_t column, int32_t row) {
-  return Inside(column, row) ? &Grid[size_t(row)][size_t(column)] : nullptr;
+Mark* CellOf(int32_t column, int32_t row) {
+  return Inside(column, row) ? &Grid[size_t(row) * size_t(GridWidth) + size_t(column)] : nullptr;
 }
 
 void Expand(const TWaveItem& item, TWave& wave) {
@@ -27,8 +40,8 @@ void Expand(const TWaveItem& item, TWave& wave) {
     const int32_t c = item.column + DirDX[d], r = item.row + DirDY[d];
     const int32_t cost = StepCost(c, r, d);
     if (cost < 0) continue;
-    const TPathCell* cell = CellOf(c, r);
-    if (cell && cell->steps == -1) wave.Add(c, r, cost, d);
+    const Mark* cell = CellOf(c, r);
+    if (cell && !cell->stepsPlusOne) wave.Add(c, r, cost, d);
   }
 }
 
@@ -58,14 +71,21 @@ bool TWave::Next() {
 }
 
 void SetPathMapSize(int32_t width, int32_t height) {
+  Reached.clear();
+  Grid.reset();
   GridWidth = width > 0 ? width : 0;
   GridHeight = height > 0 ? height : 0;
-  Grid.assign(size_t(GridHeight), std::vector<TPathCell>(size_t(GridWidth)));
-  Reached.clear();
+  if (GridWidth && GridHeight) {
+    Grid.reset(
+        static_cast<Mark*>(std::calloc(size_t(GridWidth) * size_t(GridHeight), sizeof(Mark))));
+    if (!Grid) throw std::bad_alloc();
+  }
 }
 
-const TPathMap& PathMap() {
-  return Grid;
+TPathCell PathCellAt(int32_t column, int32_t row) {
+  const Mark* cell = CellOf(column, row);
+  if (!cell || !cell->stepsPlusOne) return {};
+  return {cell->stepsPlusOne - 1, cell->direction};
 }
 
 int32_t StepCost(int32_t column, int32_t row, int32_t direction) {
@@ -81,16 +101,16 @@ void FindPath(TPathGroup& group, int32_t startColumn, int32_t startRow, int32_t 
 }
 
 void WaveSearch(int32_t startColumn, int32_t startRow, int32_t targetColumn, int32_t targetRow) {
-  for (TPathCell* cell : Reached) cell->steps = -1;
+  for (Mark* cell : Reached) cell->stepsPlusOne = 0;
   Reached.clear();
-  TPathCell* start = CellOf(startColumn, startRow);
+  Mark* start = CellOf(startColumn, startRow);
   // A start outside the grid reaches nothing.
   if (!start) return;
   Reached.push_back(start);
   TWave waves[2];
   TWave* current = &waves[0];
   TWave* next = &waves[1];
-  start->steps = 0;
+  start->stepsPlusOne = 1;
   current->Add(startColumn, startRow, 0, 0);
   current->First();
   Expand(current->Current(), *next);
@@ -107,11 +127,11 @@ void WaveSearch(int32_t startColumn, int32_t startRow, int32_t targetColumn, int
         next->Add(item.column, item.row, item.cost, item.direction);  // waits for a later front
         continue;
       }
-      TPathCell* cell = CellOf(item.column, item.row);
-      if (!cell || cell->steps >= 0) continue;
-      const TPathCell* from =
+      Mark* cell = CellOf(item.column, item.row);
+      if (!cell || cell->stepsPlusOne) continue;
+      const Mark* from =
           CellOf(item.column - DirDX[item.direction], item.row - DirDY[item.direction]);
-      cell->steps = (from ? from->steps : 0) + 1;
+      cell->stepsPlusOne = (from ? from->stepsPlusOne - 1 : 0) + 2;
       Reached.push_back(cell);
       cell->direction = item.direction;
       if (item.column == targetColumn && item.row == targetRow) {
@@ -125,19 +145,16 @@ void WaveSearch(int32_t startColumn, int32_t startRow, int32_t targetColumn, int
 
 void BuildPath(TPathGroup& group, int32_t targetColumn, int32_t targetRow) {
   group.count = 0;
-  const TPathCell* target = CellOf(targetColumn, targetRow);
-  if (!target || target->steps == -1) return;
-  const int32_t steps = target->steps;
+  const TPathCell target = PathCellAt(targetColumn, targetRow);
+  if (target.steps == -1) return;
+  const int32_t steps = target.steps;
   if (group.path.size() < size_t(steps) + 1) group.path.resize(size_t(steps) + kPathSpare);
   group.count = steps + 1;
   int32_t c = targetColumn, r = targetRow;
-  const TPathCell* cell = target;
-  while (cell && cell->steps > 0) {
-    group.path[size_t(cell->steps)] = TPathPoint{c, r};
-    const int32_t d = cell->direction;
-    c -= DirDX[d];
-    r -= DirDY[d];
-    cell = CellOf(c, r);
+  for (TPathCell cell = target; cell.steps > 0; cell = PathCellAt(c, r)) {
+    group.path[size_t(cell.steps)] = TPathPoint{c, r};
+    c -= DirDX[cell.direction];
+    r -= DirDY[cell.direction];
   }
   group.path[0] = TPathPoint{c, r};
 }

@@ -19,7 +19,6 @@ struct TPathCell {
   int32_t steps = -1;  // -1: no way found yet
   int32_t direction = 0;
 };
-using TPathMap = std::vector<std::vector<TPathCell>>;  // [row][column]
 
 struct TPathPoint {
   int32_t column, row;
@@ -66,7 +65,7 @@ void WaveSearch(int32_t startColumn, int32_t startRow, int32_t targetColumn, int
 void BuildPath(TPathGroup& group, int32_t targetColumn, int32_t targetRow);
 int32_t StepCost(int32_t column, int32_t row, int32_t direction);
 
-// The grid of the latest search (for tests and the state dump).
-const TPathMap& PathMap();
+// A cell of the grid of the latest search (for tests): outside the grid, one never reached.
+TPathCell PathCellAt(int32_t column, int32_t row);
 
 }  // namespace gg

@@ -56,7 +56,53 @@ constexpr MazeColour kMazeColours[] = {
 
 }  // namespace
 
+namespace {
+
+uint32_t Le16(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t Le32(const uint8_t* p) {
+  return Le16(p) | Le16(p + 2) << 16;
+}
+
+// The form the maze maker writes, as paint programs do by default: 24 bits a pixel, uncompressed,
+// behind a Windows info header. Its pixels are taken straight from the file's bytes, in one pass;
+// the shared reader would go through two whole pictures in between. Any other form, and a file
+// of this one with anything odd about it, is left to the shared reader (false), which reads every
+// form and names the fault of what it refuses.
+bool ReadPlainBmp(const uint8_t* data, size_t size, TBitmap& out) {
+  if (size < 54 || data[0] != 'B' || data[1] != 'M') return false;
+  const uint32_t pixelOffset = Le32(data + 10), infoSize = Le32(data + 14);
+  if (infoSize != 40 && infoSize != 108 && infoSize != 124) return false;
+  const int32_t width = int32_t(Le32(data + 18)), rows = int32_t(Le32(data + 22));
+  if (Le16(data + 26) != 1 || Le16(data + 28) != 24 || Le32(data + 30) != 0) return false;
+  if (width < 1 || width > kMaxSide || rows == 0 || rows < -kMaxSide || rows > kMaxSide)
+    return false;
+  const int32_t height = std::abs(rows);
+  const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+  if (pixelOffset < 14 + infoSize || pixelOffset > size ||
+      (size - pixelOffset) / stride < size_t(height))
+    return false;
+  out.width = width;
+  out.height = height;
+  out.rgb.resize(size_t(width) * size_t(height) * 3);
+  uint8_t* d = out.rgb.data();
+  for (int32_t y = 0; y < height; ++y) {
+    // Rows are stored bottom-up unless the height is negative; each pixel blue, green, red.
+    const uint8_t* s = data + pixelOffset + stride * size_t(rows < 0 ? y : height - 1 - y);
+    for (int32_t x = 0; x < width; ++x, s += 3, d += 3) {
+      d[0] = s[2];
+      d[1] = s[1];
+      d[2] = s[0];
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<TBitmap> DecodeBmp(const uint8_t* data, size_t size, std::string* error) {
+  if (TBitmap plain; ReadPlainBmp(data, size, plain)) return plain;
   decoders::Picture picture;
   std::string fault;
   if (!decoders::ReadBmp(data, size, decoders::Limits{kMaxSide, int64_t(kMaxSide) * kMaxSide},
@@ -139,6 +185,33 @@ std::string LoadMap(TMap& map, const std::string& path) {
   return "";
 }
 
+namespace {
+
+// The mask of row `y` of a column, given the columns left and right of it that count (null: none
+// does). The last column and row do not look right and down: the edge's tunnels lead on there.
+inline uint8_t WallMaskInColumn(const TCell* left, const TCell* column, const TCell* right,
+                                int32_t y, int32_t height) {
+  uint8_t mask = 0;
+  if (y > 0 && IsWallLike(column[y - 1].kind)) mask += 1;
+  if (left && IsWallLike(left[y].kind)) mask += 2;
+  if (right && IsWallLike(right[y].kind)) mask += 4;
+  if (y < height - 2 && IsWallLike(column[y + 1].kind)) mask += 8;
+  return mask == 0 ? 16 : mask;
+}
+
+// Every cell's mask, column by column as the cells are kept.
+void SetWallMasks(TMap& map) {
+  for (int32_t x = 0; x < map.width; ++x) {
+    const TCell* left = x > 0 ? map.cells[size_t(x) - 1].data() : nullptr;
+    const TCell* right = x < map.width - 2 ? map.cells[size_t(x) + 1].data() : nullptr;
+    TCell* column = map.cells[size_t(x)].data();
+    for (int32_t y = 0; y < map.height; ++y)
+      column[y].mask = WallMaskInColumn(left, column, right, y, map.height);
+  }
+}
+
+}  // namespace
+
 void BuildMap(TMap& map, const TBitmap& bmp, const std::string& path) {
   static constexpr uint8_t kStart[3] = {255, 0, 0};
   static constexpr uint8_t kMarker[3] = {0, 148, 255};
@@ -160,35 +233,59 @@ void BuildMap(TMap& map, const TBitmap& bmp, const std::string& path) {
   TutorialStep = 0;
   for (int i = 1; i <= 6; ++i) Portals[i].open = false;
 
-  std::vector<std::pair<int32_t, int32_t>> markers;
-  for (int32_t y = 0; y < map.height; ++y) {
-    for (int32_t x = 0; x < map.width; ++x) {
-      const uint8_t* p = &bmp.rgb[(size_t(y) * map.width + x) * 3];
-      TCell& cell = map.cells[x][y];
-      cell.kind = CellKindOfColour(p[0], p[1], p[2]);
-      if (is(p, kStart)) {
-        InitPlayer(Player, x, y);
-        map.startX = float(x);
-        map.startY = float(y);
-      } else if (cell.kind == ckPellet) {
-        ++map.pelletsLeft;
-      } else if (is(p, kHome)) {
-        // Only four ghosts exist; further homes are plain floor.
-        if (map.ghostCount < 4) {
-          ++map.ghostCount;
-          TGhost& ghost = Ghosts[map.ghostCount];
-          InitGhost(ghost, uint8_t(map.ghostCount), x, y);
-          ghost.releaseDelay = (map.ghostCount - 1) * 2000;
+  // The kinds go in strips of columns, the cells' own order, a row of the strip after another;
+  // the few cells that place someone or something are then taken in reading order. Neighbouring
+  // pixels are mostly of one colour: the kind of the last one is kept at hand.
+  struct Placing {
+    int32_t y, x;
+    const uint8_t* colour;
+  };
+  std::vector<Placing> placings;
+  constexpr int32_t kStrip = 32;
+  TCell* columns[kStrip];
+  const uint8_t* last = nullptr;
+  uint8_t lastKind = ckWall;
+  for (int32_t x0 = 0; x0 < map.width; x0 += kStrip) {
+    const int32_t strip = std::min(kStrip, map.width - x0);
+    for (int32_t i = 0; i < strip; ++i) columns[i] = map.cells[size_t(x0 + i)].data();
+    for (int32_t y = 0; y < map.height; ++y) {
+      const uint8_t* p = &bmp.rgb[(size_t(y) * size_t(map.width) + size_t(x0)) * 3];
+      for (int32_t i = 0; i < strip; ++i, p += 3) {
+        if (!last || !is(p, last)) {
+          last = p;
+          lastKind = CellKindOfColour(p[0], p[1], p[2]);
         }
-      } else if (is(p, kMarker)) {
-        markers.emplace_back(x, y);
+        columns[i][y].kind = lastKind;
+        if (lastKind == ckPellet)
+          ++map.pelletsLeft;
+        else if (is(p, kStart) || is(p, kHome) || is(p, kMarker))
+          placings.push_back({y, x0 + i, p});
       }
+    }
+  }
+  std::sort(placings.begin(), placings.end(),
+            [](const Placing& a, const Placing& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  std::vector<std::pair<int32_t, int32_t>> markers;
+  for (const auto& [y, x, colour] : placings) {
+    if (is(colour, kStart)) {
+      InitPlayer(Player, x, y);
+      map.startX = float(x);
+      map.startY = float(y);
+    } else if (is(colour, kHome)) {
+      // Only four ghosts exist; further homes are plain floor.
+      if (map.ghostCount < 4) {
+        ++map.ghostCount;
+        TGhost& ghost = Ghosts[map.ghostCount];
+        InitGhost(ghost, uint8_t(map.ghostCount), x, y);
+        ghost.releaseDelay = (map.ghostCount - 1) * 2000;
+      }
+    } else {
+      markers.emplace_back(x, y);
     }
   }
   map.pelletsTotal = map.pelletsLeft;
 
-  for (int32_t y = 0; y < map.height; ++y)
-    for (int32_t x = 0; x < map.width; ++x) map.cells[x][y].mask = CellWallMask(map, x, y);
+  SetWallMasks(map);
 
   // Markers open the fixed portals 3 to 6 in reading order. A marker whose portal would lie
   // outside the grid opens nothing, and markers beyond the fourth are plain floor.
@@ -217,16 +314,10 @@ void BuildMap(TMap& map, const TBitmap& bmp, const std::string& path) {
 }
 
 uint8_t CellWallMask(const TMap& map, int32_t x, int32_t y) {
-  auto wallLike = [&](int32_t cx, int32_t cy) {
-    const TCell* c = CellAt(map, cx, cy);
-    return c && IsWallLike(c->kind);
-  };
-  uint8_t mask = 0;
-  if (y > 0 && wallLike(x, y - 1)) mask += 1;
-  if (x > 0 && wallLike(x - 1, y)) mask += 2;
-  if (x < map.width - 2 && wallLike(x + 1, y)) mask += 4;
-  if (y < map.height - 2 && wallLike(x, y + 1)) mask += 8;
-  return mask == 0 ? 16 : mask;
+  if (!CellAt(map, x, y)) return 16;
+  return WallMaskInColumn(
+      x > 0 ? map.cells[size_t(x) - 1].data() : nullptr, map.cells[size_t(x)].data(),
+      x < map.width - 2 ? map.cells[size_t(x) + 1].data() : nullptr, y, map.height);
 }
 
 bool IsPassable(const TMap& map, int32_t heading, bool blockDoor, float x, float y) {
@@ -283,16 +374,17 @@ zglPTexture WallTexture(const TCell& c) {
                                : nullptr;
 }
 
-// Each wall cell with its frame, with (x0, y0) the top-left corner of cell (0, 0).
 // The cells a picture can show: columns and rows `first` to `last`, both included.
 struct CellRange {
   int32_t firstX, firstY, lastX, lastY;
 };
 
-CellRange WholeMaze(const TMap& map) {
-  return {0, 0, map.width - 1, map.height - 1};
+CellRange Overlap(const CellRange& a, const CellRange& b) {
+  return {std::max(a.firstX, b.firstX), std::max(a.firstY, b.firstY), std::min(a.lastX, b.lastX),
+          std::min(a.lastY, b.lastY)};
 }
 
+// Each wall cell of the range with its frame, with (x0, y0) the top-left corner of cell (0, 0).
 void DrawWallCells(const TMap& map, float x0, float y0, const CellRange& r) {
   for (int32_t y = r.firstY; y <= r.lastY; ++y) {
     for (int32_t x = r.firstX; x <= r.lastX; ++x) {
@@ -303,88 +395,160 @@ void DrawWallCells(const TMap& map, float x0, float y0, const CellRange& r) {
   }
 }
 
-// The walls do not change while a maze lasts, yet there are hundreds of them, drawn again in
-// every portal view. They are drawn once into a picture of their own, and each row's runs of
-// walls side by side are shown from it with one quad (a quad over the whole maze would blend
-// every floor pixel for nothing). The maze is only ever turned by quarter turns and moved by
-// whole pixels, so each pixel takes the same texel from the picture as from the wall's own
-// frame. The picture's sides are powers of two, like the wall textures', so the renderer draws
-// it the way it draws them.
+// The walls do not change while a maze lasts, yet a screen shows hundreds of them, drawn again in
+// every portal view. They are drawn in tiles of 32 x 32 cells, each into a picture of its own, as
+// the view first reaches the tile, and each row's runs of walls side by side are shown from the
+// tile with one quad (a quad over the whole tile would blend every floor pixel for nothing). A
+// few tiles more than a screen takes are kept, so a view going back and forth does not draw them
+// again; a maze of any size keeps no more. The maze is only ever turned by quarter turns and moved
+// by whole pixels, so each pixel takes the same texel from a tile as from the wall's own frame.
+// The tiles' sides are powers of two, like the wall textures', so the renderer draws them the way
+// it draws those.
+constexpr int32_t kTileCells = 32;
+constexpr int32_t kTilePixels = kTileCells * 16;
+constexpr size_t kMostTiles = 16;  // a 640 x 480 view takes at most 3 x 3
+// A row's walls side by side, from cell (x, y) on.
 struct WallRun {
   int32_t x, y, cells;
 };
-struct WallPicture {
+struct WallTile {
   zglPTexture texture = nullptr;
   zglPRenderTarget target = nullptr;
-  int32_t width = 0, height = 0;  // of the texture; 0: none made yet
-  const TMap* map = nullptr;
-  uint32_t builds = 0;
+  int32_t column = -1, row = -1;  // in tiles; -1: holds none
+  uint64_t shown = 0;             // the frame that last showed it
   std::vector<WallRun> runs;
 };
-WallPicture Walls;
+struct WallTiles {
+  const TMap* map = nullptr;
+  uint32_t builds = 0;
+  uint64_t frame = 0;
+  std::vector<WallTile> tiles;
+};
+WallTiles Walls;
 
-constexpr int32_t kWallPictureLimit = 1024;  // larger mazes draw their walls one by one
-
-int32_t PowerOfTwoAtLeast(int32_t n) {
-  int32_t p = 1;
-  while (p < n) p *= 2;
-  return p;
+CellRange TileCells(const TMap& map, int32_t column, int32_t row) {
+  return Overlap({column * kTileCells, row * kTileCells, column * kTileCells + kTileCells - 1,
+                  row * kTileCells + kTileCells - 1},
+                 {0, 0, map.width - 1, map.height - 1});
 }
 
-// Brings the picture up to date with the maze; false when the walls are to be drawn one by one.
-// Draws into its own target, so it runs before anything else goes into the frame.
-bool UpdateWallPicture(const TMap& map) {
-  if (Walls.map == &map && Walls.builds == map.builds && Walls.width) return true;
-  const int32_t width = PowerOfTwoAtLeast(map.width * 16);
-  const int32_t height = PowerOfTwoAtLeast(map.height * 16);
-  if (width > kWallPictureLimit || height > kWallPictureLimit) return false;
-  if (width > Walls.width || height > Walls.height) {
-    const int32_t w = std::max(width, Walls.width), h = std::max(height, Walls.height);
-    zglPTexture texture = tex_CreateZero(uint16_t(w), uint16_t(h), 0, 0x232);
+WallTile* FindTile(const TMap& map, int32_t column, int32_t row) {
+  if (Walls.map != &map || Walls.builds != map.builds) return nullptr;
+  for (WallTile& tile : Walls.tiles)
+    if (tile.column == column && tile.row == row) return &tile;
+  return nullptr;
+}
+
+// Draws the tile into a new picture, or into the one shown longest ago if there are enough;
+// nothing when no picture can be made. Draws into the tile's own target, so it runs before
+// anything else goes into the frame.
+void MakeTile(const TMap& map, int32_t column, int32_t row) {
+  WallTile* tile = nullptr;
+  if (Walls.tiles.size() < kMostTiles) {
+    zglPTexture texture = tex_CreateZero(kTilePixels, kTilePixels, 0, 0x232);
     zglPRenderTarget target = texture && texture->id ? rtarget_Add(texture, 0) : nullptr;
-    if (!target) return false;
-    Walls = WallPicture{texture, target, w, h, nullptr, 0, {}};
+    if (target) tile = &Walls.tiles.emplace_back(WallTile{texture, target, -1, -1, 0, {}});
   }
-  rtarget_Set(Walls.target);
-  DrawWallCells(map, 0, 0, WholeMaze(map));
+  if (!tile)
+    for (WallTile& t : Walls.tiles)
+      if (!tile || t.shown < tile->shown) tile = &t;
+  if (!tile || tile->shown == Walls.frame) return;  // every one is in view
+  tile->column = column;
+  tile->row = row;
+  tile->shown = Walls.frame;
+  const CellRange cells = TileCells(map, column, row);
+  rtarget_Set(tile->target);
+  DrawWallCells(map, float(-column * kTilePixels), float(-row * kTilePixels), cells);
   rtarget_Set(nullptr);
-  Walls.runs.clear();
-  for (int32_t y = 0; y < map.height; ++y) {
-    for (int32_t x = 0; x < map.width;) {
+  tile->runs.clear();
+  for (int32_t y = cells.firstY; y <= cells.lastY; ++y) {
+    for (int32_t x = cells.firstX; x <= cells.lastX;) {
       int32_t end = x;
-      while (end < map.width && WallTexture(map.cells[end][y])) ++end;
-      if (end > x) Walls.runs.push_back({x, y, end - x});
+      while (end <= cells.lastX && WallTexture(map.cells[end][y])) ++end;
+      if (end > x) tile->runs.push_back({x, y, end - x});
       x = std::max(end, x + 1);
     }
   }
-  Walls.map = &map;
-  Walls.builds = map.builds;
-  return true;
+}
+
+// Every tile the frame's view needs, drawn if it is not there yet.
+void PrepareWallTiles(const TMap& map, const CellRange& view) {
+  if (Walls.map != &map || Walls.builds != map.builds) {
+    for (WallTile& tile : Walls.tiles) {
+      tile.column = tile.row = -1;
+      tile.shown = 0;
+    }
+    Walls.map = &map;
+    Walls.builds = map.builds;
+  }
+  ++Walls.frame;
+  if (view.firstX > view.lastX || view.firstY > view.lastY) return;
+  for (int32_t row = view.firstY / kTileCells; row <= view.lastY / kTileCells; ++row)
+    for (int32_t column = view.firstX / kTileCells; column <= view.lastX / kTileCells; ++column) {
+      if (WallTile* tile = FindTile(map, column, row))
+        tile->shown = Walls.frame;
+      else
+        MakeTile(map, column, row);
+    }
+}
+
+// The walls of the cells in view: from the tiles there are, one by one where there is none.
+void DrawWalls(const TMap& map, const CellRange& view) {
+  if (view.firstX > view.lastX || view.firstY > view.lastY) return;
+  for (int32_t row = view.firstY / kTileCells; row <= view.lastY / kTileCells; ++row)
+    for (int32_t column = view.firstX / kTileCells; column <= view.lastX / kTileCells; ++column) {
+      const CellRange r = Overlap(view, TileCells(map, column, row));
+      const WallTile* tile = FindTile(map, column, row);
+      if (!tile) {
+        DrawWallCells(map, -8, -8, r);
+        continue;
+      }
+      for (const WallRun& run : tile->runs) {
+        if (run.y < r.firstY || run.y > r.lastY) continue;
+        const int32_t first = std::max(run.x, r.firstX);
+        const int32_t last = std::min(run.x + run.cells - 1, r.lastX);
+        if (first > last) continue;
+        const zglTRect cut{float((first - column * kTileCells) * 16),
+                           float((run.y - row * kTileCells) * 16), float((last - first + 1) * 16),
+                           16};
+        csprite2d_Draw(tile->texture, first * 16.0f - 8, run.y * 16.0f - 8, cut.W, cut.H, 0, &cut,
+                       255, FX_BLEND);
+      }
+    }
 }
 
 }  // namespace
 
 // The cells whose 16-pixel squares can reach a picture of `width` x `height` whose camera sits at
-// (left, top) and turns about the picture's middle: whatever the angle, that is a disc round the
-// middle, half the picture's diagonal wide. A large maze costs no more a frame than a small one.
-CellRange CellsInView(const TMap& map, float left, float top, int32_t width, int32_t height) {
+// (left, top) and turns by `angle` about the picture's middle. Turned by quarter turns, as the
+// maze always is, the picture shows a rectangle of the maze, on its side at 90 and 270 degrees;
+// at any other angle, a disc round the middle, half the picture's diagonal wide. A large maze
+// costs no more a frame than a small one.
+CellRange CellsInView(const TMap& map, float left, float top, int32_t width, int32_t height,
+                      float angle) {
   const float cx = left + width / 2.0f, cy = top + height / 2.0f;
-  const float reach = std::sqrt(float(width) * width + float(height) * height) / 2 + 16;
+  float reachX = std::sqrt(float(width) * width + float(height) * height) / 2, reachY = reachX;
+  if (std::fmod(angle, 90.0f) == 0) {
+    const bool onItsSide = std::fmod(angle, 180.0f) != 0;
+    reachX = (onItsSide ? height : width) / 2.0f;
+    reachY = (onItsSide ? width : height) / 2.0f;
+  }
+  reachX += 16;
+  reachY += 16;
   auto cell = [](float pixel) { return int32_t(std::floor(pixel / 16)); };
-  return {std::max(0, cell(cx - reach)), std::max(0, cell(cy - reach)),
-          std::min(map.width - 1, cell(cx + reach) + 1),
-          std::min(map.height - 1, cell(cy + reach) + 1)};
+  return {std::max(0, cell(cx - reachX)), std::max(0, cell(cy - reachY)),
+          std::min(map.width - 1, cell(cx + reachX) + 1),
+          std::min(map.height - 1, cell(cy + reachY) + 1)};
 }
 
 void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angle) {
-  // A portal view is drawn into its own target: the picture is made with the frame's maze.
-  const bool wallPicture =
-      depth == 0 ? UpdateWallPicture(map) : Walls.map == &map && Walls.builds == map.builds;
   const zglTCamera2D camera{float(RoundI(offsetX)), float(RoundI(offsetY)), angle, 1, 1};
-  cam2d_Set(&camera);
   const int32_t side = depth == 0 ? 0 : kPortalViewSize;
   const CellRange view =
-      CellsInView(map, camera.X, camera.Y, depth == 0 ? 640 : side, depth == 0 ? 480 : side);
+      CellsInView(map, camera.X, camera.Y, depth == 0 ? 640 : side, depth == 0 ? 480 : side, angle);
+  // A portal view is drawn into its own target: it takes the tiles the frame's view made.
+  if (depth == 0) PrepareWallTiles(map, view);
+  cam2d_Set(&camera);
   pr2d_Rect(8, 8, float((map.width - 2) * 16), float((map.height - 2) * 16), 0x111111, 255,
             PR2D_FILL);
   DrawParticles(Particles);
@@ -401,14 +565,7 @@ void DrawMaze(TMap& map, int32_t depth, float offsetX, float offsetY, float angl
   DrawHeroAndGun(Player);
   for (int i = 1; i <= 4; ++i)
     if (Ghosts[i].active) DrawGhost(Ghosts[i]);
-  if (wallPicture)
-    for (const WallRun& r : Walls.runs) {
-      if (r.y < view.firstY || r.y > view.lastY) continue;
-      const zglTRect cut{r.x * 16.0f, r.y * 16.0f, r.cells * 16.0f, 16};
-      csprite2d_Draw(Walls.texture, cut.X - 8, cut.Y - 8, cut.W, cut.H, 0, &cut, 255, FX_BLEND);
-    }
-  else
-    DrawWallCells(map, -8, -8, view);
+  DrawWalls(map, view);
   DrawPortals();
   if (depth == 0) DrawPortalViews(map, camera);
   cam2d_Apply(nullptr);

@@ -1,6 +1,9 @@
 // The maze: colours, wall masks, fixed portals, the movement questions and the bitmap reader.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "decoders.h"
 #include "forms.h"
 #include "support.h"
 #include "writers.h"
@@ -258,6 +261,58 @@ TEST_F(MapTest, LoadMapFromFilesAndAMissingFileKeepsEverything) {
   EXPECT_EQ(Map.pelletsLeft, 2);
 }
 
+// What a maze built from a bitmap holds: every cell, the counts, where everyone starts, the fixed
+// portals.
+struct BuiltMaze {
+  std::vector<std::pair<int, int>> cells;  // kind and wall mask, column by column
+  int width, height, pellets, ghosts;
+  float startX, startY;
+  std::vector<std::pair<float, float>> homes;
+  std::vector<std::tuple<bool, float, float, int>> portals;
+  bool operator==(const BuiltMaze&) const = default;
+};
+
+BuiltMaze Built() {
+  BuiltMaze b{{},         Map.width, Map.height, Map.pelletsTotal, Map.ghostCount, Map.startX,
+              Map.startY, {},        {}};
+  for (const auto& column : Map.cells)
+    for (const TCell& cell : column) b.cells.emplace_back(cell.kind, cell.mask);
+  for (int i = 1; i <= 4; ++i)
+    if (Ghosts[i].active) b.homes.emplace_back(Ghosts[i].homeX, Ghosts[i].homeY);
+  for (int i = 3; i <= 6; ++i)
+    b.portals.emplace_back(Portals[i].open, Portals[i].x, Portals[i].y, Portals[i].direction);
+  return b;
+}
+
+TEST_F(MapTest, AMazeFileInAnyFormBuildsTheSameMaze) {
+  // Every kind of cell, walls of every mask, five ghost homes (the fifth is floor), two marker
+  // pairs and one more marker, a row and a column of padding.
+  const std::vector<std::string> rows = {
+      "##X#O###D##", "#P..E T#GG#", "#.##D##.#G#", "#. O  .  G#",
+      "#X#.#.#O#G#", "# ..E.  O #", "###########",
+  };
+  test::BuildFromRows(Map, rows);
+  const BuiltMaze expected = Built();
+  ASSERT_EQ(expected.homes.size(), 4u);
+  const TBitmap bmp = test::BitmapFromRows(rows);
+  std::vector<forms::BmpForm> all = forms::AllBmpForms();
+  for (int header : {108, 124}) {
+    forms::BmpForm form;
+    form.bits = 24;
+    form.header = header;
+    all.push_back(form);
+  }
+  test::ScratchFolder folder;
+  for (const forms::BmpForm& form : all) {
+    SCOPED_TRACE(form.name + " " + std::to_string(form.header));
+    writers::WriteFile(folder.Path() + "/Data/Maps/m.bmp",
+                       forms::EncodeBmp(form, bmp.width, bmp.height, bmp.rgb.data()));
+    test::ResetGame();
+    ASSERT_EQ(LoadMap(Map, "Data/Maps/m.bmp"), "");
+    EXPECT_EQ(Built(), expected);
+  }
+}
+
 TEST_F(MapTest, AnUnreadableBitmapKeepsEverythingToo) {
   test::ScratchFolder folder;
   folder.WriteMap("one", {"#####", "#P..#", "#####"});
@@ -306,6 +361,45 @@ TEST(BmpReader, EveryFormOfAMazeGivesTheSameColours) {
     const auto bmp = DecodeBmp(bytes.data(), bytes.size(), &error);
     ASSERT_TRUE(bmp) << form.name << ": " << error;
     EXPECT_EQ(bmp->rgb, twin->rgb) << form.name;
+  }
+}
+
+TEST(BmpReader, TwentyFourBitFilesGiveWhatTheSharedReaderGives) {
+  // The maze maker's form is read straight from the file's bytes: rows padded to four bytes,
+  // either row order, behind any Windows header; everything else goes to the shared reader.
+  struct Case {
+    int header;
+    bool topDown;
+    int width, height;
+  };
+  const Case cases[] = {
+      {40, false, 1, 1},  {40, false, 2, 3}, {40, false, 3, 2},  {40, false, 4, 4},
+      {40, false, 5, 3},  {40, true, 1, 2},  {40, true, 3, 3},   {40, true, 5, 2},
+      {108, false, 3, 2}, {108, true, 2, 3}, {124, false, 5, 4}, {124, true, 3, 1},
+      {56, false, 3, 2},  {64, true, 2, 2},  {12, false, 3, 3},
+  };
+  for (const Case& c : cases) {
+    forms::BmpForm form;
+    form.bits = 24;
+    form.header = c.header;
+    form.topDown = c.topDown;
+    std::vector<uint8_t> rgb(size_t(c.width) * c.height * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 37 + 11);
+    const auto bytes = forms::EncodeBmp(form, c.width, c.height, rgb.data());
+    SCOPED_TRACE(testing::Message()
+                 << c.header << (c.topDown ? " top-down " : " ") << c.width << " x " << c.height);
+    decoders::Picture shared;
+    std::string error;
+    ASSERT_TRUE(decoders::ReadBmp(bytes.data(), bytes.size(), {}, shared, error)) << error;
+    std::vector<uint8_t> expected;
+    for (size_t i = 0; i < shared.rgba.size(); i += 4)
+      expected.insert(expected.end(), &shared.rgba[i], &shared.rgba[i] + 3);
+    const auto bmp = DecodeBmp(bytes.data(), bytes.size());
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->width, c.width);
+    EXPECT_EQ(bmp->height, c.height);
+    EXPECT_EQ(bmp->rgb, expected);
+    EXPECT_EQ(bmp->rgb, rgb);
   }
 }
 

@@ -111,10 +111,10 @@ TEST_F(PathFindTest, StartOnTheTargetLeavesOnlyTheStartInTheGrid) {
   ASSERT_EQ(g.count, 1);
   EXPECT_EQ(g.path[0], (TPathPoint{1, 1}));
   int reached = 0;
-  for (const auto& row : PathMap())
-    for (const TPathCell& cell : row) reached += cell.steps >= 0;
+  for (int32_t row = 0; row < 3; ++row)
+    for (int32_t column = 0; column < 3; ++column) reached += PathCellAt(column, row).steps >= 0;
   EXPECT_EQ(reached, 1);
-  EXPECT_EQ(PathMap()[1][1].steps, 0);
+  EXPECT_EQ(PathCellAt(1, 1).steps, 0);
 }
 
 TEST_F(PathFindTest, UnreachableTargetsGiveNoPath) {
@@ -122,8 +122,8 @@ TEST_F(PathFindTest, UnreachableTargetsGiveNoPath) {
   TPathGroup g = Find(0, 0, 4, 2);
   EXPECT_EQ(g.count, 0);
   // Everything on the start's side was reached, nothing beyond the wall.
-  EXPECT_EQ(PathMap()[2][1].steps, 3);
-  EXPECT_EQ(PathMap()[0][3].steps, -1);
+  EXPECT_EQ(PathCellAt(1, 2).steps, 3);
+  EXPECT_EQ(PathCellAt(3, 0).steps, -1);
 
   // A callback that allows nothing: only the start itself has a path.
   FindPath(g, 1, 1, 0, 1, Nothing);

@@ -62,11 +62,17 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   if (real.empty()) return false;
   FILE* f = std::fopen(real.c_str(), "rb");
   if (!f) return false;
-  bytes.clear();
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + n);
+  // Read into room for the whole file at once (a maze bitmap is up to 48 MiB): growing the
+  // buffer as it fills would copy it over and over. A file that grows meanwhile is read on.
+  struct stat st;
+  const size_t expected = fstat(fileno(f), &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
+  bytes.resize(expected + 1);
+  size_t have = 0, n;
+  while ((n = std::fread(bytes.data() + have, 1, bytes.size() - have, f)) > 0) {
+    have += n;
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+  }
+  bytes.resize(have);
   std::fclose(f);
   return true;
 }
