@@ -136,6 +136,17 @@ void PictureFrame::Present() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void TexturedQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1) {
+  glTexCoord2f(s0, t0);
+  glVertex2f(x0, y0);
+  glTexCoord2f(s1, t0);
+  glVertex2f(x1, y0);
+  glTexCoord2f(s1, t1);
+  glVertex2f(x1, y1);
+  glTexCoord2f(s0, t1);
+  glVertex2f(x0, y1);
+}
+
 void ClearBars(const Rect& picture, int winW, int winH) {
   const Rect& r = picture;
   // GL's rows run bottom-up: the band above the picture is the top of the framebuffer.

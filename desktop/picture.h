@@ -65,6 +65,11 @@ struct TextureTarget {
 };
 TextureTarget MakeTextureTarget(int width, int height, bool repeat);
 
+// Between glBegin(GL_QUADS) and glEnd: the quad from corner (x0, y0) to (x1, y1) showing texture
+// coordinates (s0, t0) to (s1, t1), the corners in the order (x0, y0), (x1, y0), (x1, y1), (x0,
+// y1).
+void TexturedQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1);
+
 // Clears to black the parts of the bound winW x winH framebuffer outside `picture` (the bars
 // around a letterboxed picture), and nothing when the picture covers it all: the picture's own
 // copy overwrites the rest. Leaves the clear colour, colour mask and scissor as they were.

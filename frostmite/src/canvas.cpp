@@ -43,14 +43,7 @@ void Canvas::Show(int sx, int sy, int width, int height, int x, int y) const {
   const auto x0 = static_cast<float>(x), y0 = static_cast<float>(y);
   const auto x1 = static_cast<float>(x + width), y1 = static_cast<float>(y + height);
   glBegin(GL_QUADS);
-  glTexCoord2f(s0, t0);
-  glVertex2f(x0, y0);
-  glTexCoord2f(s1, t0);
-  glVertex2f(x1, y0);
-  glTexCoord2f(s1, t1);
-  glVertex2f(x1, y1);
-  glTexCoord2f(s0, t1);
-  glVertex2f(x0, y1);
+  desktop::TexturedQuad(x0, y0, x1, y1, s0, t0, s1, t1);
   glEnd();
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
   glDisable(GL_TEXTURE_2D);

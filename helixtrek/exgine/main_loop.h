@@ -2,7 +2,9 @@
 // fixed-rate updates that have come due, one frame, then a rest when the display's swap did not
 // hold the frame back itself. Updates keep their own rate whatever the frame rate is. A key
 // pressed during the rest ends it at the update that takes the key, so the frame showing the
-// press follows that update at once instead of up to a period later.
+// press follows that update at once instead of up to a period later; and when that update would
+// come while the next frame is still being drawn, the frame waits for it (a few milliseconds)
+// rather than show the press a frame later.
 #pragma once
 
 #include <algorithm>
@@ -30,11 +32,12 @@ class MainLoop {
         ticks.Ran();
       }
       if (Stopped()) break;
+      const double drawStart = ClockMs();
       const double swapMs = Frame();
       // A virtual clock only moves by frames; sleeping would just slow the run down.
       if (VirtualClock()) continue;
       const double end = ClockMs();
-      Rest(ticks, end + pacer_.AfterSwap(end, end - start, swapMs));
+      Rest(ticks, end + pacer_.AfterSwap(end, end - start, swapMs), end - drawStart);
     }
   }
 
@@ -56,13 +59,18 @@ class MainLoop {
   virtual bool Stopped() = 0;
 
  private:
-  // Until `untilMs`, events are taken as they come; a press waiting for its update, whether it
-  // came during the rest or before it, brings the end forward to that update.
-  void Rest(const TickClock& ticks, double untilMs) {
+  // Until `pacedMs`, events are taken as they come. A press waiting for its update, whether it
+  // came during the rest or before it, moves the end to that update: forward when it comes
+  // first, and back when it would come while the next frame, as long as the last (`frameMs`), is
+  // being drawn.
+  void Rest(const TickClock& ticks, double pacedMs, double frameMs) {
+    double untilMs = pacedMs;
     for (double now = ClockMs();; now = ClockMs()) {
       const uint64_t press = NextPressMs();
-      if (press != UINT64_MAX)
-        untilMs = std::min(untilMs, static_cast<double>(ticks.FirstDueAtOrAfter(press)));
+      if (press != UINT64_MAX) {
+        const auto taken = static_cast<double>(ticks.FirstDueAtOrAfter(press));
+        untilMs = taken < pacedMs + frameMs ? taken : pacedMs;
+      }
       if (now >= untilMs || !RestUntilEvent(untilMs - now)) return;
       Pump();
     }

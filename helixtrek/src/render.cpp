@@ -192,17 +192,6 @@ void BeginCopy(uint32_t texture) {
   glBegin(GL_QUADS);
 }
 
-void CopyQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1) {
-  glTexCoord2f(s0, t0);
-  glVertex2f(x0, y0);
-  glTexCoord2f(s1, t0);
-  glVertex2f(x1, y0);
-  glTexCoord2f(s1, t1);
-  glVertex2f(x1, y1);
-  glTexCoord2f(s0, t1);
-  glVertex2f(x0, y1);
-}
-
 void EndCopy() {
   glEnd();
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -479,8 +468,8 @@ void NetworkCache::PiecesQuad(const TViewWindow& v, const Area& a) const {
   const float x0 = static_cast<float>(a.left), x1 = static_cast<float>(a.right);
   const float y0 = static_cast<float>(a.top), y1 = static_cast<float>(a.bottom);
   const float left = static_cast<float>(v.left), top = static_cast<float>(v.top);
-  CopyQuad(x0, y0, x1, y1, (left + x0) / kWidth, 1 - (top + y0) / kHeight, (left + x1) / kWidth,
-           1 - (top + y1) / kHeight);
+  desktop::TexturedQuad(x0, y0, x1, y1, (left + x0) / kWidth, 1 - (top + y0) / kHeight,
+                        (left + x1) / kWidth, 1 - (top + y1) / kHeight);
 }
 
 bool NetworkCache::Draw(const TViewWindow& v, bool& dotsDrawn) {
@@ -510,9 +499,9 @@ bool NetworkCache::Draw(const TViewWindow& v, bool& dotsDrawn) {
   // The screen's texture holds screen pixel (x, y) at (x, y), the window's way up or the other.
   BeginCopy(screen_.texture);
   if (windowUp_)
-    CopyQuad(0, 0, 1024, 768, 0, 0, 1, 1);
+    desktop::TexturedQuad(0, 0, 1024, 768, 0, 0, 1, 1);
   else
-    CopyQuad(0, 0, 1024, 768, 0, 1, 1, 0);
+    desktop::TexturedQuad(0, 0, 1024, 768, 0, 1, 1, 0);
   EndCopy();
   return true;
 }

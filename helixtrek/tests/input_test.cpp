@@ -119,9 +119,9 @@ TEST(MainLoop, DrawsAtTheRefreshRateWhetherTheSwapWaitsOrNotAndUpdatesKeepTheirR
 
 // With a swap that returns at once (the loop rests between frames), keys pressed at every phase
 // of the frame and of the update: the frame showing each comes right after the update that takes
-// it (at most an update and a frame's drawing after the press, or a frame more when the press
-// came while one was being drawn), not up to a display period later; and pressing neither adds
-// frames nor moves the updates.
+// it, at most an update's wait and a frame's drawing after the press (a frame the update would
+// fall in waits for it), not up to a display period later; and pressing neither adds frames nor
+// moves the updates.
 TEST(MainLoop, APressIsShownByTheFrameRightAfterTheUpdateThatTakesIt) {
   std::vector<uint64_t> presses;
   for (uint64_t t = 203; t < 9900; t += 97) presses.push_back(t);  // 97 ms: every phase
@@ -129,8 +129,10 @@ TEST(MainLoop, APressIsShownByTheFrameRightAfterTheUpdateThatTakesIt) {
     const char* name;
     double drawMs, maxMs;
   } cases[] = {
+      // A press that came while a frame was being drawn waits for that frame, but its update
+      // comes no later than a step after it either way.
       {"light frames", 2, 10 + 2},
-      {"heavy frames", 9, 10 + 9 + 9},
+      {"heavy frames", 9, 10 + 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
