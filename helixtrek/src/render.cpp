@@ -695,7 +695,9 @@ void DrawHud() {
     DrawSprite(Tex(txEnergy), 4, static_cast<float>(h.energyLeft + 2 * i + 2),
                static_cast<float>(h.panelBottom + h.energyRise - 64), 2, 16, 0);
   }
-  for (int32_t i = 0; i < LevelData.capsuleCount; ++i) {
+  // One mark a capsule, in a row going right; on a large level the row runs far past the
+  // screen's right edge (1024), where nothing of a mark would show.
+  for (int32_t i = 0; i < LevelData.capsuleCount && h.capsuleLeft + 8 * i < 1024; ++i) {
     Colour(255, 255, 255, i < p.capsulesDelivered ? 255 : 50);
     DrawSprite(Tex(i % 2 == 0 ? txDnaHud1 : txDnaHud0), 5,
                static_cast<float>(h.capsuleLeft + 8 * i + 4),
