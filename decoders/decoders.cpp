@@ -315,6 +315,36 @@ bool DecodeTga(const uint8_t* data, size_t size, const Limits& limits, Picture& 
 
 }  // namespace
 
+bool ReadPlainBmpRgb(const uint8_t* data, size_t size, const Limits& limits, int32_t& width,
+                     int32_t& height, std::vector<uint8_t>& rgb) {
+  if (size < 54 || data[0] != 'B' || data[1] != 'M') return false;
+  const uint32_t pixelOffset = U32(data + 10), infoSize = U32(data + 14);
+  if (infoSize != 40 && infoSize != 108 && infoSize != 124) return false;
+  const auto w = int32_t(U32(data + 18)), rows = int32_t(U32(data + 22));
+  if (U16(data + 26) != 1 || U16(data + 28) != 24 || U32(data + 30) != 0) return false;
+  if (w < 1 || rows == 0 || rows == INT32_MIN) return false;
+  const int32_t h = rows < 0 ? -rows : rows;
+  if (w > limits.maxSide || h > limits.maxSide || int64_t(w) * h > limits.maxPixels) return false;
+  const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
+  if (pixelOffset < 14 + infoSize || pixelOffset > size ||
+      (size - pixelOffset) / stride < size_t(h))
+    return false;
+  width = w;
+  height = h;
+  rgb.resize(size_t(w) * size_t(h) * 3);
+  uint8_t* d = rgb.data();
+  for (int32_t y = 0; y < h; ++y) {
+    // Rows are stored bottom-up unless the height is negative; each pixel blue, green, red.
+    const uint8_t* s = data + pixelOffset + stride * size_t(rows < 0 ? y : h - 1 - y);
+    for (int32_t x = 0; x < w; ++x, s += 3, d += 3) {
+      d[0] = s[2];
+      d[1] = s[1];
+      d[2] = s[0];
+    }
+  }
+  return true;
+}
+
 bool ReadBmp(const uint8_t* data, size_t size, const Limits& limits, Picture& out,
              std::string& error) {
   out = Picture{};

@@ -31,6 +31,12 @@ struct Limits {
 // bit-field masks, 24 bits, either row order. A BMP whose alpha is zero everywhere is opaque.
 bool ReadBmp(const uint8_t* data, size_t size, const Limits& limits, Picture& out,
              std::string& error);
+// The form paint programs write by default, 24 bits uncompressed behind a 40, 108 or 124-byte
+// Windows info header, read straight into `rgb` (red, green, blue; rows top to bottom) with no
+// whole picture in between. False, leaving the outputs alone, for any other form and for a file of
+// this one with anything odd about it: ReadBmp reads those, or names their fault.
+bool ReadPlainBmpRgb(const uint8_t* data, size_t size, const Limits& limits, int32_t& width,
+                     int32_t& height, std::vector<uint8_t>& rgb);
 // TGA types 1, 2, 3, 9, 10 and 11, any origin corner.
 bool ReadTga(const uint8_t* data, size_t size, const Limits& limits, Picture& out,
              std::string& error);

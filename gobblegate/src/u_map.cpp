@@ -56,57 +56,17 @@ constexpr MazeColour kMazeColours[] = {
 
 }  // namespace
 
-namespace {
-
-uint32_t Le16(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-uint32_t Le32(const uint8_t* p) {
-  return Le16(p) | Le16(p + 2) << 16;
-}
-
-// The form the maze maker writes, as paint programs do by default: 24 bits a pixel, uncompressed,
-// behind a Windows info header. Its pixels are taken straight from the file's bytes, in one pass;
-// the shared reader would go through two whole pictures in between. Any other form, and a file
-// of this one with anything odd about it, is left to the shared reader (false), which reads every
-// form and names the fault of what it refuses.
-bool ReadPlainBmp(const uint8_t* data, size_t size, TBitmap& out) {
-  if (size < 54 || data[0] != 'B' || data[1] != 'M') return false;
-  const uint32_t pixelOffset = Le32(data + 10), infoSize = Le32(data + 14);
-  if (infoSize != 40 && infoSize != 108 && infoSize != 124) return false;
-  const int32_t width = int32_t(Le32(data + 18)), rows = int32_t(Le32(data + 22));
-  if (Le16(data + 26) != 1 || Le16(data + 28) != 24 || Le32(data + 30) != 0) return false;
-  if (width < 1 || width > kMaxSide || rows == 0 || rows < -kMaxSide || rows > kMaxSide)
-    return false;
-  const int32_t height = std::abs(rows);
-  const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
-  if (pixelOffset < 14 + infoSize || pixelOffset > size ||
-      (size - pixelOffset) / stride < size_t(height))
-    return false;
-  out.width = width;
-  out.height = height;
-  out.rgb.resize(size_t(width) * size_t(height) * 3);
-  uint8_t* d = out.rgb.data();
-  for (int32_t y = 0; y < height; ++y) {
-    // Rows are stored bottom-up unless the height is negative; each pixel blue, green, red.
-    const uint8_t* s = data + pixelOffset + stride * size_t(rows < 0 ? y : height - 1 - y);
-    for (int32_t x = 0; x < width; ++x, s += 3, d += 3) {
-      d[0] = s[2];
-      d[1] = s[1];
-      d[2] = s[0];
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<TBitmap> DecodeBmp(const uint8_t* data, size_t size, std::string* error) {
-  if (TBitmap plain; ReadPlainBmp(data, size, plain)) return plain;
+  // The form the maze maker writes is read straight into the cells' colours; any other, or a
+  // file of that form with anything odd about it, goes through the whole reader, which names
+  // the fault of what it refuses.
+  const decoders::Limits limits{kMaxSide, int64_t(kMaxSide) * kMaxSide};
+  if (TBitmap plain;
+      decoders::ReadPlainBmpRgb(data, size, limits, plain.width, plain.height, plain.rgb))
+    return plain;
   decoders::Picture picture;
   std::string fault;
-  if (!decoders::ReadBmp(data, size, decoders::Limits{kMaxSide, int64_t(kMaxSide) * kMaxSide},
-                         picture, fault)) {
+  if (!decoders::ReadBmp(data, size, limits, picture, fault)) {
     if (error) *error = fault;
     return std::nullopt;
   }
