@@ -65,6 +65,15 @@ struct zglTSound {
   int32_t lastVoice = -1;  // what snd_Play last returned
 };
 
+// The untextured shapes, defined with the rest of the interface below.
+extern "C" {
+void pr2d_Rect(float x, float y, float w, float h, uint32_t color, uint8_t alpha, uint32_t flags);
+void pr2d_Line(float x1, float y1, float x2, float y2, uint32_t color, uint8_t alpha,
+               uint32_t flags);
+void pr2d_Circle(float x, float y, float radius, uint32_t color, uint8_t alpha, uint16_t quality,
+                 uint32_t flags);
+}
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -485,6 +494,57 @@ bool InitWindow() {
   return true;
 }
 
+// The software renderer builds the code for each mix of picture, filter and blend the first time
+// a drawing uses it, taking a few milliseconds each: in play that stalled the first frames of the
+// menu, of a level and of the first portal view. After loading, every loaded picture is drawn
+// once each way the game draws them (blended, plain, multiplied into the alpha alone), with the
+// untextured shapes and both copies of the frame into the window, into a small picture of its own
+// that is then thrown away. Nothing of it is ever shown.
+void RehearseDrawing() {
+  Engine& e = E();
+  if (!e.context) return;
+  constexpr int kSide = 16;
+  GLuint texture = 0, fbo = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    ApplyProjection(kSide, kSide);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const auto quad = [](zglPTexture t, uint32_t fx) {
+      DrawQuad(t, 0, 0, kSide, kSide, 0, 0, 0, 1, 1, 255, fx);
+    };
+    for (const auto& t : e.textures) {
+      quad(t.get(), FX_BLEND);
+      quad(t.get(), 0);
+      e.blendMode = FX_BLEND_MULT;
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+      quad(t.get(), FX_BLEND);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      e.blendMode = FX_BLEND_NORMAL;
+    }
+    pr2d_Rect(0, 0, kSide, kSide, 0, 255, PR2D_FILL);
+    pr2d_Rect(0, 0, kSide, kSide, 0, 128, PR2D_FILL);
+    pr2d_Rect(0, 0, kSide, kSide, 0, 255, 0);
+    pr2d_Circle(8, 8, 4, 0, 128, 8, PR2D_FILL);
+    pr2d_Line(0, 0, kSide, kSide, 0, 255, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    for (const GLenum filter : {GL_NEAREST, GL_LINEAR})
+      glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, kSide, kSide, GL_COLOR_BUFFER_BIT, filter);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, e.frameFbo);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ApplyBlend();
+  glFinish();
+}
+
 replay::Image GrabFrame() {
   Engine& e = E();
   replay::Image img;
@@ -792,6 +852,7 @@ ZGL_EXPORT void zgl_Init(uint8_t, uint8_t) {
   }
   e.running = true;
   if (e.load) e.load();
+  RehearseDrawing();
   // Loading leaves the heap holed by freed files and decoded pictures; the pages go back to the
   // system before the renderer starts taking its own.
   malloc_trim(0);
