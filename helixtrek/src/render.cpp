@@ -690,18 +690,24 @@ void DrawHud() {
   White();
   DrawSprite(Tex(txHud), 1, static_cast<float>(h.panelLeft), static_cast<float>(h.panelBottom), 512,
              64, 0);
-  for (int32_t i = 0; i < 50; ++i) {
-    Colour(255, 255, 255, EnergySegmentLit(i, p.energy, p.maxEnergy) ? 255 : 100);
-    DrawSprite(Tex(txEnergy), 4, static_cast<float>(h.energyLeft + 2 * i + 2),
-               static_cast<float>(h.panelBottom + h.energyRise - 64), 2, 16, 0);
+  {
+    const SpriteRun segments(Tex(txEnergy));
+    for (int32_t i = 0; i < 50; ++i) {
+      Colour(255, 255, 255, EnergySegmentLit(i, p.energy, p.maxEnergy) ? 255 : 100);
+      segments.Draw(4, static_cast<float>(h.energyLeft + 2 * i + 2),
+                    static_cast<float>(h.panelBottom + h.energyRise - 64), 2, 16);
+    }
   }
-  // One mark a capsule, in a row going right; on a large level the row runs far past the
-  // screen's right edge (1024), where nothing of a mark would show.
-  for (int32_t i = 0; i < LevelData.capsuleCount && h.capsuleLeft + 8 * i < 1024; ++i) {
-    Colour(255, 255, 255, i < p.capsulesDelivered ? 255 : 50);
-    DrawSprite(Tex(i % 2 == 0 ? txDnaHud1 : txDnaHud0), 5,
-               static_cast<float>(h.capsuleLeft + 8 * i + 4),
-               static_cast<float>(h.panelBottom + h.capsuleRise - 64), 8, 8, 0);
+  // One mark a capsule, in a row going right, the two pictures in turn; on a large level the row
+  // runs far past the screen's right edge (1024), where nothing of a mark would show. Marks lie
+  // side by side without overlapping, so all the marks of one picture are drawn together.
+  for (const int32_t first : {0, 1}) {
+    const SpriteRun marks(Tex(first == 0 ? txDnaHud1 : txDnaHud0));
+    for (int32_t i = first; i < LevelData.capsuleCount && h.capsuleLeft + 8 * i < 1024; i += 2) {
+      Colour(255, 255, 255, i < p.capsulesDelivered ? 255 : 50);
+      marks.Draw(5, static_cast<float>(h.capsuleLeft + 8 * i + 4),
+                 static_cast<float>(h.panelBottom + h.capsuleRise - 64), 8, 8);
+    }
   }
   White();
   if (p.capsulesDelivered < LevelData.capsuleCount)
@@ -763,6 +769,29 @@ void DrawSprite(uint32_t texture, uint8_t anchor, float x, float y, float w, flo
   glEnd();
   Engine.texture->UnbindTexture(0);
   glPopMatrix();
+}
+
+SpriteRun::SpriteRun(uint32_t texture) {
+  Engine.texture->BindTexture(texture, 0);
+  glDisable(GL_COLOR_MATERIAL);
+  glBegin(GL_QUADS);
+}
+
+SpriteRun::~SpriteRun() {
+  glEnd();
+  Engine.texture->UnbindTexture(0);
+}
+
+void SpriteRun::Draw(uint8_t anchor, float x, float y, float w, float h) const {
+  const SpriteCentre c = AnchorCentre(anchor, x, y, w, h);
+  glTexCoord2f(0, 0);
+  glVertex2f(c.x - w / 2, c.y - h / 2);
+  glTexCoord2f(1, 0);
+  glVertex2f(c.x + w / 2, c.y - h / 2);
+  glTexCoord2f(1, 1);
+  glVertex2f(c.x + w / 2, c.y + h / 2);
+  glTexCoord2f(0, 1);
+  glVertex2f(c.x - w / 2, c.y + h / 2);
 }
 
 bool EnergySegmentLit(int32_t i, int32_t energy, int32_t maxEnergy) {

@@ -1,4 +1,4 @@
-// Drawing: the one sprite primitive, the play and menu screens, and the HUD anchors.
+// Drawing: the sprite primitive and its batches, the play and menu screens, and the HUD anchors.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,23 @@ struct SpriteCentre {
 // Where a sprite's centre lies for an anchor laid out like the keypad (7 top-left, 5 centre,
 // 3 bottom-right...). Anchors 4 and 6 both put it at x - w/2; any other value leaves (x, y).
 SpriteCentre AnchorCentre(uint8_t anchor, float x, float y, float w, float h);
-// The one quad primitive: a texture `w` x `h` (negative mirrors) placed by its anchor and
+// The sprite primitive: a texture `w` x `h` (negative mirrors) placed by its anchor and
 // turned clockwise by `angle` degrees about its centre, in the current colour.
 void DrawSprite(uint32_t texture, uint8_t anchor, float x, float y, float w, float h, float angle);
+// Unturned sprites of one texture drawn as one batch: the texture bound once and their quads
+// given together. A software renderer copies its drawing state at every bind, unbind and turn
+// of the matrix, so a row of marks drawn one DrawSprite at a time costs far more than its
+// pixels. Each quad covers the pixels DrawSprite's would; once the run ends the state is as
+// after DrawSprite. Nothing but Draw and colour changes may come between its start and end.
+class SpriteRun {
+ public:
+  explicit SpriteRun(uint32_t texture);
+  ~SpriteRun();
+  SpriteRun(const SpriteRun&) = delete;
+  SpriteRun& operator=(const SpriteRun&) = delete;
+  // A sprite as DrawSprite draws it with no turn, in the current colour.
+  void Draw(uint8_t anchor, float x, float y, float w, float h) const;
+};
 
 // A rectangle filled with the current colour, blended as set.
 void FillRect(float left, float top, float right, float bottom);

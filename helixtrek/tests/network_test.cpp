@@ -1,7 +1,8 @@
 // The tube network copied from the textures that keep it leaves exactly the pixels of drawing it
 // cell by cell, at any scroll position, with dots at the very edges of their cells, in the window
 // or in an off-screen picture, as the view moves or stands still while dots tremble and are
-// eaten. Drawn with a real GL context (needs a display; skipped without).
+// eaten. Sprites drawn in batches leave the pixels and the state of drawing them one by one.
+// Drawn with a real GL context (needs a display; skipped without).
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -196,6 +197,87 @@ TEST_F(Network, CopiedFromItsTexturesLeavesThePixelsOfDrawingCellByCell) {
       }
     }
   }
+}
+
+// The same context for sprites: a batch must stand in for DrawSprite pixel for pixel.
+using SpriteRuns = Network;
+
+struct Sprite {
+  int picture;
+  uint8_t anchor;
+  float x, y, w, h;
+  uint8_t alpha;
+};
+
+// What the frame holds after the sprites, drawn one DrawSprite at a time or in one run a
+// picture (each run in the sprites' order); and the texture state that drawing leaves.
+struct Drawn {
+  std::vector<uint8_t> frame;
+  GLint texture = -1;
+  GLboolean texturing = GL_TRUE;
+  GLfloat modelview[16] = {};
+};
+
+Drawn DrawSprites(const std::vector<Sprite>& sprites, const uint32_t (&pictures)[2], bool runs) {
+  glClearColor(0.3f, 0.5f, 0.2f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Engine.render->SetBlendMode(1);
+  if (runs) {
+    for (int picture : {0, 1}) {
+      const SpriteRun run(pictures[picture]);
+      for (const Sprite& s : sprites) {
+        if (s.picture != picture) continue;
+        glColor4ub(255, 200, 120, s.alpha);
+        run.Draw(s.anchor, s.x, s.y, s.w, s.h);
+      }
+    }
+  } else {
+    for (const Sprite& s : sprites) {
+      glColor4ub(255, 200, 120, s.alpha);
+      DrawSprite(pictures[s.picture], s.anchor, s.x, s.y, s.w, s.h, 0);
+    }
+  }
+  Drawn drawn;
+  drawn.frame.resize(1024 * 768 * 4);
+  glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, drawn.frame.data());
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &drawn.texture);
+  drawn.texturing = glIsEnabled(GL_TEXTURE_2D);
+  glGetFloatv(GL_MODELVIEW_MATRIX, drawn.modelview);
+  return drawn;
+}
+
+TEST_F(SpriteRuns, LeaveThePixelsAndTheStateOfDrawingOneSpriteAtATime) {
+  const uint32_t pictures[2] = {Noise(false), Noise(false)};
+  // A HUD's rows: marks of the two pictures in turn side by side, some faint, and a bar of thin
+  // segments of one picture. Then every anchor, mirrored either way, at whole and half pixels,
+  // apart from one another (a run of one picture is drawn before the other's).
+  std::vector<Sprite> sprites;
+  for (int i = 0; i < 90; ++i)
+    sprites.push_back({i % 2, 5, 300.0f + 8 * i + 4, 700, 8, 8, uint8_t(i < 7 ? 255 : 50)});
+  for (int i = 0; i < 50; ++i)
+    sprites.push_back({0, 4, 100.0f + 2 * i + 2, 650, 2, 16, uint8_t(i < 30 ? 255 : 100)});
+  int place = 0;
+  for (uint8_t anchor = 0; anchor <= 9; ++anchor)
+    for (const float w : {24.0f, -24.0f, 33.0f})
+      for (const float h : {16.0f, -16.0f, 9.0f}) {
+        const float x = 60.0f + 70 * (place % 14) + (place % 3 == 0 ? 0.5f : 0);
+        const float y = 60.0f + 50 * (place / 14) + (place % 5 == 0 ? 0.5f : 0);
+        sprites.push_back({place % 2, anchor, x, y, w, h, uint8_t(place % 4 == 0 ? 160 : 255)});
+        ++place;
+      }
+
+  const Drawn oneByOne = DrawSprites(sprites, pictures, false);
+  const Drawn inRuns = DrawSprites(sprites, pictures, true);
+  int differ = 0;
+  for (size_t p = 0; p < oneByOne.frame.size(); p += 4)
+    differ += std::memcmp(&oneByOne.frame[p], &inRuns.frame[p], 3) != 0;
+  EXPECT_EQ(differ, 0);
+  // The sprites did show: the frame is not just the clear colour.
+  EXPECT_NE(oneByOne.frame, DrawSprites({}, pictures, false).frame);
+  EXPECT_EQ(inRuns.texture, oneByOne.texture);
+  EXPECT_EQ(inRuns.texturing, oneByOne.texturing);
+  EXPECT_EQ(std::memcmp(inRuns.modelview, oneByOne.modelview, sizeof oneByOne.modelview), 0);
+  glDeleteTextures(2, pictures);
 }
 
 }  // namespace
