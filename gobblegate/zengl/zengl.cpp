@@ -65,14 +65,10 @@ struct zglTSound {
   int32_t lastVoice = -1;  // what snd_Play last returned
 };
 
-// The untextured shapes, defined with the rest of the interface below.
-extern "C" {
-void pr2d_Rect(float x, float y, float w, float h, uint32_t color, uint8_t alpha, uint32_t flags);
-void pr2d_Line(float x1, float y1, float x2, float y2, uint32_t color, uint8_t alpha,
-               uint32_t flags);
-void pr2d_Circle(float x, float y, float radius, uint32_t color, uint8_t alpha, uint16_t quality,
-                 uint32_t flags);
-}
+// The interface, declared from the one list the game binds from: the compiler checks every
+// definition below against it, and the engine's own code may call any of it.
+#define ZGL_DECLARE(ret, name, params) extern "C" ret name params;
+ZGL_API(ZGL_DECLARE)
 
 namespace {
 
@@ -504,42 +500,34 @@ void RehearseDrawing() {
   Engine& e = E();
   if (!e.context) return;
   constexpr int kSide = 16;
-  GLuint texture = 0, fbo = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    ApplyProjection(kSide, kSide);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const auto quad = [](zglPTexture t, uint32_t fx) {
-      DrawQuad(t, 0, 0, kSide, kSide, 0, 0, 0, 1, 1, 255, fx);
-    };
-    for (const auto& t : e.textures) {
-      quad(t.get(), FX_BLEND);
-      quad(t.get(), 0);
-      e.blendMode = FX_BLEND_MULT;
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-      quad(t.get(), FX_BLEND);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      e.blendMode = FX_BLEND_NORMAL;
-    }
-    pr2d_Rect(0, 0, kSide, kSide, 0, 255, PR2D_FILL);
-    pr2d_Rect(0, 0, kSide, kSide, 0, 128, PR2D_FILL);
-    pr2d_Rect(0, 0, kSide, kSide, 0, 255, 0);
-    pr2d_Circle(8, 8, 4, 0, 128, 8, PR2D_FILL);
-    pr2d_Line(0, 0, kSide, kSide, 0, 255, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    for (const GLenum filter : {GL_NEAREST, GL_LINEAR})
-      glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, kSide, kSide, GL_COLOR_BUFFER_BIT, filter);
+  const desktop::TextureTarget scratch = desktop::MakeTextureTarget(kSide, kSide, false);
+  if (!scratch.fbo) return;
+  desktop::DrawTarget target;
+  target.Enter(scratch.fbo, kSide, kSide);
+  const auto quad = [](zglPTexture t, uint32_t fx) {
+    DrawQuad(t, 0, 0, kSide, kSide, 0, 0, 0, 1, 1, 255, fx);
+  };
+  for (const auto& t : e.textures) {
+    quad(t.get(), FX_BLEND);
+    quad(t.get(), 0);
+    e.blendMode = FX_BLEND_MULT;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    quad(t.get(), FX_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    e.blendMode = FX_BLEND_NORMAL;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, e.frameFbo);
-  glDeleteFramebuffers(1, &fbo);
-  glDeleteTextures(1, &texture);
+  pr2d_Rect(0, 0, kSide, kSide, 0, 255, PR2D_FILL);
+  pr2d_Rect(0, 0, kSide, kSide, 0, 128, PR2D_FILL);
+  pr2d_Rect(0, 0, kSide, kSide, 0, 255, 0);
+  pr2d_Circle(8, 8, 4, 0, 128, 8, PR2D_FILL);
+  pr2d_Line(0, 0, kSide, kSide, 0, 255, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scratch.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  for (const GLenum filter : {GL_NEAREST, GL_LINEAR})
+    glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, kSide, kSide, GL_COLOR_BUFFER_BIT, filter);
+  target.Leave();
+  glDeleteFramebuffers(1, &scratch.fbo);
+  glDeleteTextures(1, &scratch.texture);
   glBindTexture(GL_TEXTURE_2D, 0);
   ApplyBlend();
   glFinish();
@@ -1433,7 +1421,3 @@ ZGL_EXPORT void zgl_Trace(const char* kind, const char* detail) {
 }
 
 }  // extern "C"
-
-// The compiler checks every definition above against the one list the game binds from.
-#define ZGL_DECLARE(ret, name, params) extern "C" ret name params;
-ZGL_API(ZGL_DECLARE)

@@ -81,13 +81,16 @@ uint32_t WhiteTexture() {
   return texture;
 }
 
+// Between glBegin(GL_POINTS) and glEnd: one dot of the cell whose corner is at (cornerX, cornerY).
+void DotPoint(const Dot& dot, float cornerX, float cornerY) {
+  Colour(dot.red, dot.green, dot.blue, 200);
+  glVertex2f(cornerX + dot.shownX, cornerY + dot.shownY);
+}
+
 void DrawDots(const Cell& cell, float cornerX, float cornerY) {
   glBegin(GL_POINTS);
-  for (const Dot& dot : cell.dots) {
-    if (!dot.active) continue;
-    Colour(dot.red, dot.green, dot.blue, 200);
-    glVertex2f(cornerX + dot.shownX, cornerY + dot.shownY);
-  }
+  for (const Dot& dot : cell.dots)
+    if (dot.active) DotPoint(dot, cornerX, cornerY);
   glEnd();
 }
 
@@ -203,6 +206,10 @@ void EndCopy() {
 struct Area {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool Empty() const { return left >= right || top >= bottom; }
+  // The part of it on the 1024 x 768 screen.
+  Area OnScreen() const {
+    return {std::max(left, 0), std::max(top, 0), std::min(right, 1024), std::min(bottom, 768)};
+  }
   bool Meets(const Area& o) const {
     return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
   }
@@ -365,8 +372,7 @@ void NetworkCache::RedrawScreen(const TViewWindow& v, bool all) {
   // Areas kept apart: one that meets others takes them in.
   std::vector<Area> areas;
   auto add = [&](Area area) {
-    area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, 1024),
-            std::min(area.bottom, 768)};
+    area = area.OnScreen();
     if (area.Empty()) return;
     for (size_t i = 0; i < areas.size();) {
       if (!areas[i].Meets(area)) {
@@ -405,8 +411,7 @@ void NetworkCache::RedrawScreen(const TViewWindow& v, bool all) {
       for (int32_t tx = a.left / kTile; tx <= (a.right - 1) / kTile; ++tx)
         tiles[ty * (1024 / kTile) + tx] = 1;
   auto reaches = [&](Area reach) {
-    reach = {std::max(reach.left, 0), std::max(reach.top, 0), std::min(reach.right, 1024),
-             std::min(reach.bottom, 768)};
+    reach = reach.OnScreen();
     if (reach.Empty()) return false;
     for (int32_t ty = reach.top / kTile; ty <= (reach.bottom - 1) / kTile; ++ty)
       for (int32_t tx = reach.left / kTile; tx <= (reach.right - 1) / kTile; ++tx)
@@ -449,11 +454,8 @@ void NetworkCache::RedrawScreen(const TViewWindow& v, bool all) {
       const Cell& cell = Grid.At(c, r);
       if (!ShowsDots(cell)) continue;
       const float x = CellX(v, c), y = CellY(v, r);
-      for (const Dot& dot : cell.dots) {
-        if (!dot.active || !reaches(AreaOf(x + dot.shownX, y + dot.shownY))) continue;
-        Colour(dot.red, dot.green, dot.blue, 200);
-        glVertex2f(x + dot.shownX, y + dot.shownY);
-      }
+      for (const Dot& dot : cell.dots)
+        if (dot.active && reaches(AreaOf(x + dot.shownX, y + dot.shownY))) DotPoint(dot, x, y);
     }
   glEnd();
   EndDots();
@@ -784,14 +786,7 @@ SpriteRun::~SpriteRun() {
 
 void SpriteRun::Draw(uint8_t anchor, float x, float y, float w, float h) const {
   const SpriteCentre c = AnchorCentre(anchor, x, y, w, h);
-  glTexCoord2f(0, 0);
-  glVertex2f(c.x - w / 2, c.y - h / 2);
-  glTexCoord2f(1, 0);
-  glVertex2f(c.x + w / 2, c.y - h / 2);
-  glTexCoord2f(1, 1);
-  glVertex2f(c.x + w / 2, c.y + h / 2);
-  glTexCoord2f(0, 1);
-  glVertex2f(c.x - w / 2, c.y + h / 2);
+  desktop::TexturedQuad(c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2, 0, 0, 1, 1);
 }
 
 bool EnergySegmentLit(int32_t i, int32_t energy, int32_t maxEnergy) {
